@@ -1,0 +1,1 @@
+int modavel_app_placeholder = 0;

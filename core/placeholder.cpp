@@ -1,0 +1,1 @@
+int modavel_game_placeholder = 0;

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+// The game's log: standard error, plus a file once the app names one.
+namespace Log {
+void Info(std::string_view text);
+void Warning(std::string_view text);
+void Error(std::string_view text);
+void ToFile(const std::filesystem::path& file);
+// Silences standard error (tests keep their output readable); captures and the file still get everything.
+void SetQuiet(bool quiet);
+}  // namespace Log
+
+// Collects every line logged while it lives, for tests to compare exactly.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<std::pair<LogLevel, std::string>>& Lines() const { return lines_; }
+    std::vector<std::string> Texts() const;
+    bool Has(std::string_view text) const;
+    bool Has(LogLevel level, std::string_view text) const;
+    // Index of the first line equal to `text` (or -1).
+    int IndexOf(std::string_view text) const;
+    // True when some line contains `part`.
+    bool Contains(std::string_view part) const;
+    void Clear() { lines_.clear(); }
+
+    void Add(LogLevel level, std::string text) { lines_.emplace_back(level, std::move(text)); }
+
+private:
+    std::vector<std::pair<LogLevel, std::string>> lines_;
+};
+
+}  // namespace engine

@@ -1,0 +1,1 @@
+int modavel_platform_placeholder = 0;

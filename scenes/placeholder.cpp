@@ -1,0 +1,1 @@
+int modavel_scenes_placeholder = 0;
