@@ -1,0 +1,19 @@
+#include "engine/sprite.h"
+
+#include <atomic>
+
+namespace engine {
+
+std::shared_ptr<Sprite> Sprite::FromPicture(std::string name, std::shared_ptr<const Picture> picture,
+                                            PixelRect rect, Vec2 pivot) {
+    static std::uint64_t next = 0;
+    auto s = std::make_shared<Sprite>();
+    s->name = std::move(name);
+    s->picture = std::move(picture);
+    s->rect = rect;
+    s->pivot = pivot;
+    s->id = ++next;
+    return s;
+}
+
+}  // namespace engine
