@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/draw_list.h"
+
+namespace engine {
+
+// What a drawing pass hands down the tree.
+struct DrawContext {
+    float alpha = 1;  // product of the panel alphas above
+};
+
+// Implemented by components that put something on screen. The drawing pass visits objects active in hierarchy
+// in tree order (parent before children, children in sibling order) and calls Draw on each drawable component.
+class Drawable {
+public:
+    virtual ~Drawable() = default;
+    virtual void Draw(DrawList& out, const DrawContext& ctx) const = 0;
+};
+
+}  // namespace engine

@@ -1,1 +1,0 @@
-int modavel_scenes_placeholder = 0;
