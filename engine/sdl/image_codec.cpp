@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -60,10 +61,25 @@ int SinkClose(SDL_RWops* rw) {
     return 0;
 }
 
+// A small download can claim a huge picture; PNG states its size up front, so refuse before decoding.
+constexpr std::uint64_t kMaxSide = 16384;
+constexpr std::uint64_t kMaxPixels = 40'000'000;
+
+bool PngTooLarge(std::span<const std::uint8_t> b) {
+    static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (b.size() < 24 || !std::equal(std::begin(kSignature), std::end(kSignature), b.begin())) return false;
+    const auto be32 = [&](std::size_t i) {
+        return (std::uint64_t{b[i]} << 24) | (std::uint64_t{b[i + 1]} << 16) | (std::uint64_t{b[i + 2]} << 8) | b[i + 3];
+    };
+    const std::uint64_t w = be32(16), h = be32(20);  // IHDR comes first
+    return w > kMaxSide || h > kMaxSide || w * h > kMaxPixels;
+}
+
 }  // namespace
 
 std::optional<Picture> DecodeImage(std::span<const std::uint8_t> bytes) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return std::nullopt;
+    if (PngTooLarge(bytes)) return std::nullopt;
     EnsureImageCodecs();
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return std::nullopt;

@@ -56,6 +56,18 @@ TEST(ImageCodec, NonImagesDecodeToNothing) {
     for (const auto& bytes : cases) EXPECT_FALSE(engine::DecodeImage(bytes).has_value()) << bytes.size();
 }
 
+TEST(ImageCodec, PngsWiderThanTheLimitAreRefusedBeforeDecoding) {
+    for (const auto& [width, decodes] : {std::pair{16384, true}, {16385, false}}) {
+        const auto png = engine::EncodePng(Picture(width, 1, Color{1, 2, 3, 4}));
+        ASSERT_FALSE(png.empty());
+        const auto decoded = engine::DecodeImage(png);
+        ASSERT_EQ(decoded.has_value(), decodes) << width;
+        if (decodes) {
+            EXPECT_EQ(decoded->width(), width);
+        }
+    }
+}
+
 TEST(ImageCodec, EmptyPictureEncodesToNothing) { EXPECT_TRUE(engine::EncodePng(Picture()).empty()); }
 
 TEST(ImageCodec, GetImageDecodesTheBodyOrGivesNothing) {
