@@ -1,9 +1,12 @@
 #include "scenes/scenes.h"
 
+#include "scenes/launch_scene.h"
+
 namespace scenes {
 
 void RegisterAll(engine::Engine& engine) {
-    engine.RegisterScene(0, "Launch", [] {});
+    engine.RegisterScene(kLaunchScene, "Launch", BuildLaunchScene);
+    engine.RegisterScene(kGameplayScene, "Gameplay", BuildGameplayScene);
 }
 
 }  // namespace scenes

@@ -1,1 +1,0 @@
-int modavel_game_placeholder = 0;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+
+#include "core/saves_yg.h"
+#include "engine/component.h"
+#include "engine/ref.h"
+
+// The record store: holds the player record for the whole run and reads and writes the save file.
+class UserDataService : public engine::ComponentOf<UserDataService> {
+public:
+    // The live store: the first one created in a run. A later one removes its own object at once.
+    static engine::Ref<UserDataService> Instance;
+
+    SavesYG savesData;
+
+    // Loads the record when the save file exists, then calls `onInitialize` (if given) before returning.
+    void Initialize(const std::function<void()>& onInitialize = {});
+    // Writes the held record to the save file.
+    void SaveProgress();
+    SavesYG& GetUserData() { return savesData; }
+
+    static std::filesystem::path SavePath();
+
+protected:
+    void Awake() override;
+    void OnDisable() override;
+
+private:
+    bool IsLive() const { return Instance.get() == this; }
+    void SetAside(const std::string& problem);
+};
