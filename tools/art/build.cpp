@@ -1,0 +1,382 @@
+// The item list, the per-item pictures and writing everything to the resource folder.
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "tools/art/art.h"
+#include "tools/art/figure.h"
+#include "tools/art/pictures.h"
+#include "tools/art/wear.h"
+
+namespace art {
+
+namespace {
+
+struct CategoryInfo {
+    const char* name;
+    int count;
+};
+
+// Catalogue order and sizes: every id the levels name fits inside these counts.
+constexpr CategoryInfo kCategories[] = {
+    {"bg", 24},       {"hair", 46},     {"dress", 64},  {"blouses", 38},  {"skirts", 30},   {"pants", 26},
+    {"coat", 32},     {"shoes", 46},    {"necklace", 16}, {"earrings", 16}, {"glasses", 16}, {"hat", 37},
+    {"scarf", 12},    {"bags", 22},     {"dogs", 16},   {"eyebrows", 16}, {"shadows", 16},  {"lips", 16},
+};
+
+constexpr int kButton = 200;
+
+bool IsMakeUp(const std::string& c) { return c == "eyebrows" || c == "shadows" || c == "lips"; }
+
+void DrawWornBody(cairo_t* cr, const std::string& item) {
+    const std::string c = CategoryOf(item);
+    Rng rng(item);
+    if (c == "hair") DrawHair(cr, rng);
+    else if (c == "dress") DrawDress(cr, rng);
+    else if (c == "blouses") DrawBlouse(cr, rng);
+    else if (c == "skirts") DrawSkirt(cr, rng);
+    else if (c == "pants") DrawPants(cr, rng);
+    else if (c == "coat") DrawCoat(cr, rng);
+    else if (c == "shoes") DrawShoes(cr, rng);
+    else if (c == "necklace") DrawNecklace(cr, rng);
+    else if (c == "earrings") DrawEarrings(cr, rng);
+    else if (c == "glasses") DrawGlasses(cr, rng);
+    else if (c == "hat") DrawHat(cr, rng);
+    else if (c == "scarf") DrawScarf(cr, rng);
+    else if (c == "bags") DrawBag(cr, rng);
+    else if (c == "dogs") DrawDog(cr, rng);
+    else if (c == "eyebrows") DrawEyebrows(cr, rng);
+    else if (c == "shadows") DrawShadows(cr, rng);
+    else if (c == "lips") DrawLips(cr, rng);
+}
+
+// Region of the figure canvas a make-up button zooms into.
+Box MakeUpView(const std::string& c) {
+    if (c == "lips") return Box{kCx - 60, 262, kCx + 60, 362};
+    return Box{kCx - 92, 180, kCx + 92, 300};
+}
+
+SurfacePtr ButtonFromWorn(cairo_surface_t* worn, const std::string& item, bool on) {
+    const std::string c = CategoryOf(item);
+    SurfacePtr out = NewSurface(kButton, kButton);
+    ContextPtr ctx = NewContext(out.get());
+    cairo_t* cr = ctx.get();
+    DrawSlot(cr, kButton, on, false);
+    const double inner = 150, mid = kButton / 2.0;
+    Box src;
+    if (c == "bg") {
+        src = Box{0, 0, static_cast<double>(cairo_image_surface_get_width(worn)),
+                  static_cast<double>(cairo_image_surface_get_height(worn))};
+    } else if (IsMakeUp(c)) {
+        src = MakeUpView(c);
+    } else {
+        src = AlphaBounds(worn);
+        if (src.x1 <= src.x0) src = Box{0, 0, kFigW, kFigH};
+    }
+    const double sw = src.x1 - src.x0, sh = src.y1 - src.y0;
+    const double k = std::min(inner / sw, inner / sh);
+    cairo_save(cr);
+    RoundRect(cr, mid - inner / 2 - 4, mid - inner / 2 - 4, inner + 8, inner + 8, 18);
+    cairo_clip(cr);
+    cairo_translate(cr, mid - sw * k / 2, mid - sh * k / 2);
+    cairo_scale(cr, k, k);
+    cairo_translate(cr, -src.x0, -src.y0);
+    if (IsMakeUp(c)) DrawFaceBase(cr, Hex(0xf6d2b8));
+    cairo_set_source_surface(cr, worn, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    if (on) DrawCheckBadge(cr, kButton - 34, 34, 22);
+    return out;
+}
+
+std::string DisplayName(const std::string& c) {
+    if (c == "bg") return "BACKDROP";
+    std::string s = c;
+    for (auto& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return s;
+}
+
+}  // namespace
+
+const std::vector<std::string>& Categories() {
+    static const std::vector<std::string> kNames = [] {
+        std::vector<std::string> v;
+        for (const auto& c : kCategories) v.emplace_back(c.name);
+        return v;
+    }();
+    return kNames;
+}
+
+std::vector<std::string> ItemNames() {
+    std::vector<std::string> names;
+    for (const auto& c : kCategories) {
+        for (int i = 1; i <= c.count; ++i) {
+            names.push_back(std::string(c.name) + "_" + std::to_string(i));
+            // An old spelling the levels still name.
+            if (std::string(c.name) == "eyebrows" && i == 6) names.push_back("eyebrows_6_");
+        }
+    }
+    return names;
+}
+
+std::string CategoryOf(const std::string& item) { return item.substr(0, item.find('_')); }
+
+const std::vector<std::string>& LayerOrder() {
+    static const std::vector<std::string> kOrder = {
+        "bg",       "girl",  "eyebrows", "shadows", "lips",     "shoes",    "blouses", "pants", "skirts", "dress",
+        "coat",     "scarf", "necklace", "hair",    "earrings", "glasses",  "hat",     "bags",  "dogs"};
+    return kOrder;
+}
+
+void DrawWornOn(cairo_t* cr, const std::string& item) {
+    cairo_save(cr);
+    DrawWornBody(cr, item);
+    cairo_restore(cr);
+}
+
+SurfacePtr DrawWorn(const std::string& item) {
+    if (CategoryOf(item) == "bg") {
+        SurfacePtr s = NewSurface(1080, 1920);
+        ContextPtr cr = NewContext(s.get());
+        Rng rng(item);
+        DrawBackdrop(cr.get(), rng, 1080, 1920);
+        return s;
+    }
+    SurfacePtr s = NewSurface(kFigW, kFigH);
+    ContextPtr cr = NewContext(s.get());
+    DrawWornOn(cr.get(), item);
+    return s;
+}
+
+SurfacePtr DrawItemButton(const std::string& item, bool on) {
+    SurfacePtr worn = DrawWorn(item);
+    return ButtonFromWorn(worn.get(), item, on);
+}
+
+SurfacePtr DrawCategoryIcon(const std::string& category, bool on) {
+    SurfacePtr out = NewSurface(kButton, kButton);
+    ContextPtr ctx = NewContext(out.get());
+    cairo_t* cr = ctx.get();
+    DrawSlot(cr, kButton, on, true);
+    // The category's first item stands for it.
+    SurfacePtr sample = DrawItemButton(category + "_1", false);
+    cairo_save(cr);
+    cairo_translate(cr, 30, 14);
+    cairo_scale(cr, 0.7, 0.7);
+    cairo_arc(cr, 100, 100, 80, 0, 2 * M_PI);
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, sample.get(), 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    Text(cr, DisplayName(category), 100, 170, 24, on ? Hex(0xffffff) : Hex(0x8e3a6a), 176,
+         on ? Hex(0xc2185b) : Hex(0xffffff), 3);
+    return out;
+}
+
+SurfacePtr DrawGirlPicture(int index) {
+    SurfacePtr s = NewSurface(kFigW, kFigH);
+    ContextPtr cr = NewContext(s.get());
+    DrawGirl(cr.get(), LookForGirl(index));
+    return s;
+}
+
+namespace {
+
+class Writer {
+public:
+    explicit Writer(std::string dir) : dir_(std::move(dir)) {}
+    bool Png(cairo_surface_t* s, const std::string& rel) {
+        const std::filesystem::path p = std::filesystem::path(dir_) / (rel + ".png");
+        std::error_code ec;
+        std::filesystem::create_directories(p.parent_path(), ec);
+        if (!WritePng(s, p.string())) return Fail(rel);
+        Add(rel + ".png");
+        return true;
+    }
+    bool Text(const std::string& rel, const std::string& body) {
+        std::ofstream out(std::filesystem::path(dir_) / rel, std::ios::binary);
+        out << body;
+        if (!out) return Fail(rel);
+        Add(rel);
+        return true;
+    }
+    bool Wav(const Sound& s) {
+        const std::filesystem::path p = std::filesystem::path(dir_) / s.path;
+        std::error_code ec;
+        std::filesystem::create_directories(p.parent_path(), ec);
+        if (!WriteWav(s, p.string())) return Fail(s.path);
+        Add(s.path);
+        return true;
+    }
+    std::vector<std::string> Files() {
+        std::lock_guard lock(mu_);
+        std::sort(files_.begin(), files_.end());
+        return files_;
+    }
+
+private:
+    void Add(const std::string& rel) {
+        std::lock_guard lock(mu_);
+        files_.push_back(rel);
+    }
+    bool Fail(const std::string& rel) {
+        std::fprintf(stderr, "modavel_art: cannot write %s\n", rel.c_str());
+        return false;
+    }
+    std::string dir_;
+    std::mutex mu_;
+    std::vector<std::string> files_;
+};
+
+void RunJobs(std::vector<std::function<bool()>>& jobs, int threads, std::atomic<bool>& ok) {
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+        for (size_t i = next++; i < jobs.size(); i = next++)
+            if (!jobs[i]()) ok = false;
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t) pool.emplace_back(worker);
+    worker();
+    for (auto& t : pool) t.join();
+}
+
+}  // namespace
+
+int WriteAll(const std::string& dir, int threads) {
+    Writer w(dir);
+    std::atomic<bool> ok{true};
+    std::vector<std::function<bool()>> jobs;
+    const std::vector<std::string> items = ItemNames();
+    // Backdrops are the slowest; start them first so threads finish together.
+    std::vector<std::string> order = items;
+    std::stable_partition(order.begin(), order.end(), [](const std::string& n) { return CategoryOf(n) == "bg"; });
+    for (const auto& item : order) {
+        jobs.push_back([&w, item] {
+            const std::string c = CategoryOf(item);
+            SurfacePtr worn = DrawWorn(item);
+            bool good = w.Png(worn.get(), "stickers/" + c + "/" + item);
+            for (bool on : {false, true}) {
+                SurfacePtr b = ButtonFromWorn(worn.get(), item, on);
+                good = w.Png(b.get(), "BTNSSTICKERS/" + c + "/" + item + (on ? "_on" : "_off")) && good;
+            }
+            return good;
+        });
+    }
+    for (const auto& c : Categories())
+        for (bool on : {false, true})
+            jobs.push_back([&w, c, on] {
+                SurfacePtr s = DrawCategoryIcon(c, on);
+                return w.Png(s.get(), "categories/" + c + (on ? "_on" : "_off"));
+            });
+    for (int g = 0; g <= 6; ++g)
+        jobs.push_back([&w, g] {
+            SurfacePtr s = DrawGirlPicture(g);
+            return w.Png(s.get(), g == 0 ? "girls/opponent" : "girls/girl_" + std::to_string(g));
+        });
+    const std::vector<Picture> ui = UiPictures();
+    for (const auto& p : ui)
+        jobs.push_back([&w, &p] {
+            SurfacePtr s = NewSurface(p.width, p.height);
+            {
+                ContextPtr cr = NewContext(s.get());
+                p.draw(cr.get());
+            }
+            return w.Png(s.get(), p.path);
+        });
+    jobs.push_back([&w] {
+        bool good = true;
+        for (const Sound& s : MakeSounds()) good = w.Wav(s) && good;
+        return good;
+    });
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    RunJobs(jobs, std::max(1, threads), ok);
+    std::string list;
+    for (const auto& n : items) list += n + "\n";
+    if (!w.Text("items.txt", list)) ok = false;
+    std::vector<std::string> files = w.Files();
+    files.push_back("manifest.txt");
+    std::sort(files.begin(), files.end());
+    std::string manifest;
+    for (const auto& f : files) manifest += f + "\n";
+    {
+        std::ofstream out(std::filesystem::path(dir) / "manifest.txt", std::ios::binary);
+        out << manifest;
+        if (!out) ok = false;
+    }
+    return ok ? static_cast<int>(files.size()) : -1;
+}
+
+namespace {
+
+void Outfit(cairo_t* cr, double x, const std::string& bg, int girl, const std::vector<std::string>& wear) {
+    cairo_save(cr);
+    cairo_translate(cr, x, 0);
+    cairo_rectangle(cr, 0, 0, kFigW, kFigH);
+    cairo_clip(cr);
+    {
+        SurfacePtr back = DrawWorn(bg);
+        cairo_save(cr);
+        cairo_scale(cr, static_cast<double>(kFigW) / 1080.0, static_cast<double>(kFigH) / 1920.0);
+        cairo_set_source_surface(cr, back.get(), 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+    // Every layer is a full figure-canvas picture placed at the same rect, as the game stacks slots.
+    for (const auto& layer : LayerOrder()) {
+        if (layer == "girl") {
+            SurfacePtr g = DrawGirlPicture(girl);
+            cairo_set_source_surface(cr, g.get(), 0, 0);
+            cairo_paint(cr);
+            continue;
+        }
+        for (const auto& item : wear) {
+            if (CategoryOf(item) != layer) continue;
+            SurfacePtr s = DrawWorn(item);
+            cairo_set_source_surface(cr, s.get(), 0, 0);
+            cairo_paint(cr);
+        }
+    }
+    cairo_restore(cr);
+}
+
+}  // namespace
+
+bool WriteContactSheet(const std::string& path) {
+    constexpr int kCols = 8;
+    const int width = kFigW * 3 + kCols * kButton, height = kFigH;
+    SurfacePtr sheet = NewSurface(width, height);
+    ContextPtr ctx = NewContext(sheet.get());
+    cairo_t* cr = ctx.get();
+    SetColor(cr, Hex(0xfff0f6));
+    cairo_paint(cr);
+    Outfit(cr, 0, "bg_5", 2,
+           {"hair_7", "blouses_10", "skirts_4", "shoes_5", "necklace_3", "glasses_5", "bags_4", "dogs_3", "lips_4",
+            "shadows_8", "eyebrows_2"});
+    Outfit(cr, kFigW, "bg_20", 4,
+           {"dress_52", "hair_11", "earrings_7", "shoes_8", "hat_9", "lips_12", "shadows_11", "necklace_4"});
+    Outfit(cr, kFigW * 2, "bg_9", 5,
+           {"blouses_3", "coat_4", "pants_9", "scarf_1", "shoes_37", "hair_42", "hat_15", "bags_3", "dogs_6",
+            "lips_12"});
+    // Button grid: dresses off/on, then hair.
+    int cell = 0;
+    auto put = [&](const std::string& item, bool on) {
+        SurfacePtr b = DrawItemButton(item, on);
+        const int cx = cell % kCols, cy = cell / kCols;
+        cairo_set_source_surface(cr, b.get(), kFigW * 3 + cx * kButton, cy * kButton + 20);
+        cairo_paint(cr);
+        ++cell;
+    };
+    for (int i = 1; i <= 16; ++i) put("dress_" + std::to_string(i), i % 4 == 1);
+    for (int i = 1; i <= 16; ++i) put("hair_" + std::to_string(i), i % 5 == 2);
+    for (int i = 1; i <= 8; ++i) put("coat_" + std::to_string(i), false);
+    for (int i = 1; i <= 8; ++i) put("shoes_" + std::to_string(i), false);
+    return WritePng(sheet.get(), path);
+}
+
+}  // namespace art

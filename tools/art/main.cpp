@@ -1,0 +1,42 @@
+// modavel_art: draws the game's pictures, sounds and item list.
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "tools/art/art.h"
+
+int main(int argc, char** argv) {
+    std::string out, sheet;
+    int threads = static_cast<int>(std::thread::hardware_concurrency());
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--out" && i + 1 < argc) {
+            out = argv[++i];
+        } else if (a == "--contact-sheet" && i + 1 < argc) {
+            sheet = argv[++i];
+        } else if (a == "--threads" && i + 1 < argc) {
+            threads = std::atoi(argv[++i]);
+        } else {
+            std::fprintf(stderr, "usage: modavel_art [--out DIR] [--contact-sheet FILE.png] [--threads N]\n");
+            return 2;
+        }
+    }
+    if (out.empty() && sheet.empty()) {
+        std::fprintf(stderr, "usage: modavel_art [--out DIR] [--contact-sheet FILE.png] [--threads N]\n");
+        return 2;
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    if (!out.empty()) {
+        const int n = art::WriteAll(out, threads);
+        if (n < 0) return 1;
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        std::printf("modavel_art: %d files in %s (%.1f s, %d threads)\n", n, out.c_str(), s, threads);
+    }
+    if (!sheet.empty() && !art::WriteContactSheet(sheet)) {
+        std::fprintf(stderr, "modavel_art: cannot write %s\n", sheet.c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,624 @@
+// Necklaces, scarves, bags, shoes, dogs and backdrops.
+#include <algorithm>
+#include <cmath>
+
+#include "tools/art/figure.h"
+#include "tools/art/wear.h"
+
+namespace art {
+namespace {
+
+Pt NeckCurve(double t, double drop) {
+    // Cubic from one side of the neck, down over the chest, to the other side.
+    const Pt p0{kCx - 36, 394}, p1{kCx - 42, drop}, p2{kCx + 42, drop}, p3{kCx + 36, 394};
+    const double u = 1 - t;
+    return {u * u * u * p0.x + 3 * u * u * t * p1.x + 3 * u * t * t * p2.x + t * t * t * p3.x,
+            u * u * u * p0.y + 3 * u * u * t * p1.y + 3 * u * t * t * p2.y + t * t * t * p3.y};
+}
+
+void Chain(cairo_t* cr, double drop, Rgb metal, double width) {
+    cairo_new_path(cr);
+    for (int i = 0; i <= 40; ++i) {
+        const Pt p = NeckCurve(i / 40.0, drop);
+        if (i == 0)
+            cairo_move_to(cr, p.x, p.y);
+        else
+            cairo_line_to(cr, p.x, p.y);
+    }
+    SetColor(cr, Darker(metal, 0.35));
+    cairo_set_line_width(cr, width + 2);
+    cairo_stroke_preserve(cr);
+    SetColor(cr, metal);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+}
+
+void Gem(cairo_t* cr, double x, double y, double r, Rgb gem, int shape) {
+    cairo_new_path(cr);
+    if (shape == 0) Heart(cr, x, y, r);
+    if (shape == 1) Star(cr, x, y, r * 1.2, r * 0.5, 5);
+    if (shape == 2) SmoothClosed(cr, {{x, y - r}, {x + r * 0.8, y}, {x, y + r * 1.3}, {x - r * 0.8, y}});
+    if (shape >= 3) Ellipse(cr, x, y, r, r);
+    cairo_pattern_t* g = cairo_pattern_create_radial(x - r * 0.3, y - r * 0.3, 1, x, y, r * 1.4);
+    const Rgb l = Lighter(gem, 0.6), d = Darker(gem, 0.3);
+    cairo_pattern_add_color_stop_rgb(g, 0, l.r, l.g, l.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, d.r, d.g, d.b);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    SetColor(cr, Darker(gem, 0.55));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    SetColor(cr, Hex(0xffffff), 0.85);
+    cairo_arc(cr, x - r * 0.3, y - r * 0.3, r * 0.22, 0, 2 * M_PI);
+    cairo_fill(cr);
+}
+
+}  // namespace
+
+void DrawNecklace(cairo_t* cr, Rng& rng) {
+    const int kind = rng.Int(0, 5);
+    const Rgb metal = PickMetal(rng);
+    const Rgb gem = PickGem(rng);
+    const double drop = rng.Real(440, 540);
+    switch (kind) {
+        case 0: {
+            Chain(cr, drop, metal, 2.5);
+            const Pt p = NeckCurve(0.5, drop);
+            Gem(cr, p.x, p.y + 14, rng.Real(10, 16), gem, rng.Int(0, 3));
+            break;
+        }
+        case 1:
+        case 4: {
+            const int n = 26;
+            for (int i = 0; i <= n; ++i) {
+                const Pt p = NeckCurve(static_cast<double>(i) / n, drop);
+                const Rgb bead = kind == 1 ? Hex(0xfaf3ea) : (i % 3 == 0 ? gem : (i % 3 == 1 ? metal : PickGem(rng)));
+                Gem(cr, p.x, p.y, kind == 1 ? 6.5 : 7.5, bead, 3);
+            }
+            break;
+        }
+        case 2: {
+            Fabric band{rng.Chance(0.5) ? Hex(0x1b1b1b) : PickFashionColor(rng), metal, Print::kSolid, 1, 0.5};
+            Piece(cr, [](cairo_t* c) { RoundRect(c, kCx - kNeckHalf - 4, 362, (kNeckHalf + 4) * 2, 16, 6); }, band,
+                  Box{300, 350, 420, 400}, 1.5);
+            Gem(cr, kCx, 388, 8, gem, rng.Int(0, 3));
+            break;
+        }
+        case 3: {
+            Chain(cr, drop - 40, metal, 2);
+            Chain(cr, drop + 30, metal, 2.5);
+            const Pt p = NeckCurve(0.5, drop + 30);
+            Gem(cr, p.x, p.y + 12, 11, gem, 2);
+            Gem(cr, kCx, NeckCurve(0.5, drop - 40).y + 6, 6, metal, 3);
+            break;
+        }
+        default: {
+            Chain(cr, 450, metal, 4);
+            for (int i = 3; i <= 13; ++i) {
+                const Pt p = NeckCurve(i / 16.0, 450);
+                Gem(cr, p.x, p.y + 8, i % 2 ? 7 : 10, i % 2 ? metal : gem, 2);
+            }
+            break;
+        }
+    }
+}
+
+void DrawScarf(cairo_t* cr, Rng& rng) {
+    Fabric f = PickFabric(rng, 0.8);
+    if (rng.Chance(0.4)) f.print = rng.Chance(0.5) ? Print::kKnit : Print::kPlaid;
+    const int kind = rng.Int(0, 2);
+    const double s = rng.Chance(0.5) ? -1 : 1;
+    const Box box{200, 320, 520, 760};
+    std::vector<PathFn> parts;
+    parts.push_back([](cairo_t* c) {
+        SmoothClosed(c, {{kCx - 64, 372}, {kCx, 350}, {kCx + 64, 372}, {kCx + 74, 420}, {kCx, 446}, {kCx - 74, 420}});
+    });
+    if (kind == 0) {
+        parts.push_back([s](cairo_t* c) {
+            Polygon(c, {{kCx + s * 20, 410}, {kCx + s * 66, 410}, {kCx + s * 74, 640}, {kCx + s * 26, 640}});
+        });
+        parts.push_back([s](cairo_t* c) {
+            Polygon(c, {{kCx + s * 4, 420}, {kCx + s * 44, 420}, {kCx + s * 30, 590}, {kCx - s * 12, 586}});
+        });
+    } else if (kind == 1) {
+        parts.push_back([](cairo_t* c) { Ellipse(c, kCx, 470, 58, 52); });
+    } else {
+        parts.push_back([s](cairo_t* c) { Polygon(c, {{kCx - 40, 420}, {kCx + 40, 420}, {kCx + s * 6, 520}}); });
+    }
+    Piece(cr, parts, f, box, 3, [&](cairo_t* c) {
+        SetColor(c, OutlineOf(f.base), 0.4);
+        cairo_set_line_width(c, 2);
+        cairo_move_to(c, kCx - 60, 392);
+        cairo_curve_to(c, kCx - 20, 410, kCx + 20, 410, kCx + 60, 392);
+        cairo_stroke(c);
+    });
+    if (kind == 0) {
+        // Fringe.
+        SetColor(cr, Darker(f.base, 0.15));
+        cairo_set_line_width(cr, 3);
+        for (double x = 26; x <= 74; x += 7) {
+            cairo_move_to(cr, kCx + s * x, 640);
+            cairo_line_to(cr, kCx + s * x, 662);
+        }
+        for (double x = -12; x <= 30; x += 7) {
+            cairo_move_to(cr, kCx + s * x, 588);
+            cairo_line_to(cr, kCx + s * x, 608);
+        }
+        cairo_stroke(cr);
+    }
+}
+
+void DrawBag(cairo_t* cr, Rng& rng) {
+    const int kind = rng.Int(0, 6);
+    Fabric f = PickFabric(rng, 0.3);
+    f.shine = rng.Real(0.2, 0.8);
+    const Rgb metal = PickMetal(rng);
+    const Pt h = HandCenter(-1);
+    const double x = h.x, y = h.y;
+    const Box box{40, 380, 700, 1100};
+    Fabric strap{Darker(f.base, 0.25), f.base, Print::kSolid, 1, 0.3};
+    auto handle = [&](double w, double top, double bottom) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, x - w, bottom);
+        cairo_curve_to(cr, x - w, top - 10, x + w, top - 10, x + w, bottom);
+        SetColor(cr, OutlineOf(strap.base));
+        cairo_set_line_width(cr, 12);
+        cairo_stroke_preserve(cr);
+        SetColor(cr, strap.base);
+        cairo_set_line_width(cr, 7);
+        cairo_stroke(cr);
+    };
+    switch (kind) {
+        case 0:  // top-handle bag
+            handle(34, y - 10, y + 40);
+            Piece(cr, [&](cairo_t* c) { SmoothClosed(c, {{x - 52, y + 36}, {x + 52, y + 36}, {x + 66, y + 150}, {x - 66, y + 150}}); }, f, box, 3,
+                  [&](cairo_t* c) {
+                      SetColor(c, Darker(f.base, 0.2));
+                      cairo_rectangle(c, x - 66, y + 36, 132, 40);
+                      cairo_fill(c);
+                      SetColor(c, metal);
+                      RoundRect(c, x - 10, y + 66, 20, 18, 4);
+                      cairo_fill(c);
+                  });
+            break;
+        case 1:  // clutch
+            Piece(cr, [&](cairo_t* c) { RoundRect(c, x - 70, y - 30, 140, 76, 14); }, f, box, 3, [&](cairo_t* c) {
+                SetColor(c, Darker(f.base, 0.15));
+                Polygon(c, {{x - 70, y - 30}, {x + 70, y - 30}, {x, y + 16}});
+                cairo_fill(c);
+                SetColor(c, metal);
+                cairo_arc(c, x, y + 10, 7, 0, 2 * M_PI);
+                cairo_fill(c);
+            });
+            break;
+        case 2:  // tote
+            handle(40, y - 14, y + 70);
+            Piece(cr, [&](cairo_t* c) { Polygon(c, {{x - 62, y + 64}, {x + 62, y + 64}, {x + 74, y + 210}, {x - 74, y + 210}}); }, f, box, 3);
+            break;
+        case 3:  // round bag on a strap
+            handle(26, y - 12, y + 40);
+            Piece(cr, [&](cairo_t* c) { Ellipse(c, x, y + 96, 62, 62); }, f, box, 3, [&](cairo_t* c) {
+                SetColor(c, OutlineOf(f.base), 0.5);
+                cairo_set_line_width(c, 2);
+                cairo_arc(c, x, y + 96, 44, 0, 2 * M_PI);
+                cairo_stroke(c);
+            });
+            break;
+        case 4:  // heart bag
+            handle(26, y - 12, y + 46);
+            Piece(cr, [&](cairo_t* c) { Heart(c, x, y + 104, 62); }, f, box, 3);
+            break;
+        case 5: {  // shopping bag
+            Fabric paper{PickFashionColor(rng), Hex(0xffffff), Print::kSolid, 1, 0.1};
+            handle(28, y - 12, y + 50);
+            Piece(cr, [&](cairo_t* c) { Polygon(c, {{x - 66, y + 46}, {x + 66, y + 46}, {x + 66, y + 210}, {x - 66, y + 210}}); },
+                  paper, box, 3, [&](cairo_t* c) {
+                      SetColor(c, paper.accent);
+                      Heart(c, x, y + 130, 24);
+                      cairo_fill(c);
+                  });
+            break;
+        }
+        default: {  // crossbody: strap over the other shoulder
+            cairo_new_path(cr);
+            cairo_move_to(cr, kCx + 96, 414);
+            cairo_curve_to(cr, kCx + 40, 520, kCx - 60, 640, kCx - 120, 700);
+            SetColor(cr, OutlineOf(strap.base));
+            cairo_set_line_width(cr, 12);
+            cairo_stroke_preserve(cr);
+            SetColor(cr, strap.base);
+            cairo_set_line_width(cr, 7);
+            cairo_stroke(cr);
+            Piece(cr, [&](cairo_t* c) { RoundRect(c, kCx - 190, 690, 120, 96, 22); }, f, box, 3, [&](cairo_t* c) {
+                SetColor(c, Darker(f.base, 0.2));
+                RoundRect(c, kCx - 190, 690, 120, 44, 18);
+                cairo_fill(c);
+                SetColor(c, metal);
+                cairo_arc(c, kCx - 130, 732, 7, 0, 2 * M_PI);
+                cairo_fill(c);
+            });
+            break;
+        }
+    }
+}
+
+void DrawShoes(cairo_t* cr, Rng& rng) {
+    const int kind = rng.Int(0, 6);  // sneakers, pumps, ankle boots, knee boots, sandals, flats, platforms
+    Fabric f = PickFabric(rng, 0.2);
+    f.shine = kind == 1 || kind == 3 ? 0.8 : 0.3;
+    if (kind == 0 && rng.Chance(0.6)) f.base = Hex(0xfafafa);
+    const Rgb accent = PickAccent(rng, f.base);
+    const Box box{220, 900, 500, 1260};
+    for (int s : {-1, 1}) {
+        const Pt c = FootCenter(s);
+        auto foot = [c, s](cairo_t* cx, double grow, double cut) {
+            // cut: how far down the instep the shoe starts.
+            SmoothClosed(cx, {{c.x - 18 - grow, c.y - 42 + cut},
+                              {c.x + 18 + grow, c.y - 42 + cut},
+                              {c.x + 20 + s * 4 + grow, c.y + 10},
+                              {c.x + s * 6 + 16 + grow, c.y + 34},
+                              {c.x + s * 4, c.y + 42 + grow},
+                              {c.x + s * 2 - 16 - grow, c.y + 32},
+                              {c.x - 19 + s * 2 - grow, c.y + 6}});
+        };
+        std::vector<PathFn> parts;
+        switch (kind) {
+            case 0:
+                parts.push_back([=](cairo_t* cx) { foot(cx, 7, 0); });
+                break;
+            case 1:
+            case 5:
+                parts.push_back([=](cairo_t* cx) { foot(cx, 4, 36); });
+                break;
+            case 2:
+                parts.push_back([=](cairo_t* cx) { foot(cx, 6, 0); });
+                parts.push_back([=](cairo_t* cx) { SmoothClosed(cx, Leg(s).Outline(0.86, 1.0, 6, 8, 4)); });
+                break;
+            case 3:
+                parts.push_back([=](cairo_t* cx) { foot(cx, 6, 0); });
+                parts.push_back([=](cairo_t* cx) { SmoothClosed(cx, Leg(s).Outline(0.5, 1.0, 8, 7, 8)); });
+                break;
+            case 4:
+                parts.push_back([=](cairo_t* cx) { RoundRect(cx, c.x - 22, c.y + 4, 44, 14, 6); });
+                parts.push_back([=](cairo_t* cx) { RoundRect(cx, c.x - 20, c.y - 30, 40, 12, 6); });
+                parts.push_back([=](cairo_t* cx) { foot(cx, 4, 70); });
+                break;
+            default:
+                parts.push_back([=](cairo_t* cx) { foot(cx, 6, 22); });
+                parts.push_back([=](cairo_t* cx) { RoundRect(cx, c.x - 26, c.y + 30, 52, 22, 8); });
+                break;
+        }
+        Piece(cr, parts, f, box, 2.5, [&](cairo_t* cx) {
+            SetColor(cx, accent);
+            if (kind == 0) {
+                RoundRect(cx, c.x - 30, c.y + 28, 60, 18, 8);  // sole
+                cairo_fill(cx);
+                cairo_set_line_width(cx, 3);
+                for (int k = 0; k < 3; ++k) {
+                    cairo_move_to(cx, c.x - 10, c.y - 20 + k * 10);
+                    cairo_line_to(cx, c.x + 10, c.y - 20 + k * 10);
+                }
+                cairo_stroke(cx);
+                cairo_move_to(cx, c.x - s * 20, c.y - 10);
+                cairo_curve_to(cx, c.x, c.y + 4, c.x + s * 10, c.y + 14, c.x + s * 24, c.y + 10);
+                cairo_set_line_width(cx, 5);
+                cairo_stroke(cx);
+            }
+            if (kind == 2 || kind == 3) {
+                const double top = kind == 2 ? Leg(s).At(0.86).p.y : Leg(s).At(0.5).p.y;
+                cairo_rectangle(cx, c.x - 60, top, 120, 14);
+                cairo_fill(cx);
+            }
+            if (kind == 5) {
+                Ellipse(cx, c.x, c.y - 10, 12, 7);
+                cairo_fill(cx);
+            }
+            if (kind == 1) {
+                cairo_set_line_width(cx, 5);
+                cairo_move_to(cx, c.x - 18, c.y - 34);
+                cairo_line_to(cx, c.x + 18, c.y - 34);
+                cairo_stroke(cx);
+            }
+            if (kind == 6) {
+                RoundRect(cx, c.x - 26, c.y + 30, 52, 22, 8);
+                cairo_fill(cx);
+            }
+        });
+        if (kind == 1 && rng.Chance(0.5)) {
+            // A thin heel peeking out behind.
+            SetColor(cr, Darker(f.base, 0.3));
+            Polygon(cr, {{c.x - s * 14, c.y + 18}, {c.x - s * 20, c.y + 18}, {c.x - s * 18, c.y + 44}, {c.x - s * 15, c.y + 44}});
+            cairo_fill(cr);
+        }
+    }
+}
+
+void DrawDog(cairo_t* cr, Rng& rng) {
+    static const std::vector<uint32_t> kCoats = {0xfafafa, 0xf3e2c0, 0xd9a45b, 0x9c6b3e, 0x5d4037, 0x2b2b2b,
+                                                 0x9e9e9e, 0xe8c07a, 0xc46a2e, 0xf5f0e6};
+    const Rgb coat = Hex(rng.Pick(kCoats));
+    const Rgb patch = rng.Chance(0.5) ? Hex(rng.Pick(kCoats)) : coat;
+    const int ears = rng.Int(0, 2);  // floppy, pointed, round
+    const bool fluffy = rng.Chance(0.3);
+    const bool spots = rng.Chance(0.2);
+    const double scale = rng.Real(0.8, 1.12);
+    const Rgb collar = PickFashionColor(rng);
+    const double ax = 600, ay = 1244;  // where she sits
+    cairo_save(cr);
+    cairo_translate(cr, ax, ay);
+    cairo_scale(cr, scale, scale);
+    cairo_translate(cr, -ax, -ay);
+    Fabric fur{coat, patch, spots ? Print::kDots : Print::kSolid, 1.6, 0.2};
+    if (spots) fur.accent = Hex(0x222222);
+    const Box box{440, 880, 720, 1260};
+    std::vector<PathFn> body;
+    body.push_back([=](cairo_t* c) {
+        if (fluffy) {
+            for (int k = 0; k < 12; ++k) {
+                const double a = 2 * M_PI * k / 12;
+                Ellipse(c, ax + std::cos(a) * 52, 1160 + std::sin(a) * 66, 26, 26);
+            }
+            Ellipse(c, ax, 1160, 58, 72);
+        } else {
+            SmoothClosed(c, {{ax - 36, 1080}, {ax + 36, 1080}, {ax + 66, 1190}, {ax + 50, 1238}, {ax - 50, 1238}, {ax - 66, 1190}});
+        }
+    });
+    body.push_back([=](cairo_t* c) { RoundRect(c, ax - 34, 1150, 26, 92, 12); });
+    body.push_back([=](cairo_t* c) { RoundRect(c, ax + 8, 1150, 26, 92, 12); });
+    body.push_back([=](cairo_t* c) { Ellipse(c, ax + 78, 1206, 30, 10, -0.8); });
+    Piece(cr, body, fur, box, 3);
+    std::vector<PathFn> head;
+    head.push_back([=](cairo_t* c) { Ellipse(c, ax, 1040, 54, 48); });
+    if (ears == 0) {
+        for (int s : {-1, 1})
+            head.push_back([=](cairo_t* c) { Ellipse(c, ax + s * 52, 1048, 16, 36, s * 0.3); });
+    } else if (ears == 1) {
+        for (int s : {-1, 1})
+            head.push_back([=](cairo_t* c) { Polygon(c, {{ax + s * 18, 1000}, {ax + s * 52, 958}, {ax + s * 52, 1020}}); });
+    } else {
+        for (int s : {-1, 1}) head.push_back([=](cairo_t* c) { Ellipse(c, ax + s * 42, 1000, 20, 20); });
+    }
+    Fabric headf{coat, coat, Print::kSolid, 1, 0.2};
+    Piece(cr, head, headf, box, 3, [&](cairo_t* c) {
+        SetColor(c, patch);
+        Ellipse(c, ax + 22, 1024, 22, 20);
+        cairo_fill(c);
+        SetColor(c, Lighter(coat, 0.5));
+        Ellipse(c, ax, 1066, 30, 20);
+        cairo_fill(c);
+    });
+    // Face.
+    SetColor(cr, Hex(0x1a1212));
+    for (int s : {-1, 1}) {
+        cairo_arc(cr, ax + s * 20, 1034, 7, 0, 2 * M_PI);
+        cairo_fill(cr);
+    }
+    SetColor(cr, Hex(0xffffff));
+    for (int s : {-1, 1}) {
+        cairo_arc(cr, ax + s * 20 - 2, 1031, 2.4, 0, 2 * M_PI);
+        cairo_fill(cr);
+    }
+    SetColor(cr, Hex(0x1a1212));
+    Ellipse(cr, ax, 1056, 10, 7);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, 2.5);
+    cairo_move_to(cr, ax - 12, 1068);
+    cairo_curve_to(cr, ax - 6, 1074, ax, 1072, ax, 1064);
+    cairo_curve_to(cr, ax, 1072, ax + 6, 1074, ax + 12, 1068);
+    cairo_stroke(cr);
+    if (rng.Chance(0.6)) {
+        SetColor(cr, Hex(0xf06292));
+        Ellipse(cr, ax, 1080, 7, 10);
+        cairo_fill(cr);
+    }
+    Fabric collarf{collar, collar, Print::kSolid, 1, 0.5};
+    Piece(cr, [=](cairo_t* c) { RoundRect(c, ax - 38, 1086, 76, 14, 6); }, collarf, box, 2);
+    Gem(cr, ax, 1108, 8, Hex(0xffd54f), rng.Chance(0.5) ? 0 : 3);
+    cairo_restore(cr);
+}
+
+void DrawBackdrop(cairo_t* cr, Rng& rng, int w, int h) {
+    const double W = w, H = h;
+    const int kind = rng.Int(0, 9);
+    const Rgb a = Lighter(PickFashionColor(rng), 0.35), b = Lighter(PickFashionColor(rng), 0.2);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, H);
+    cairo_pattern_add_color_stop_rgb(g, 0, a.r, a.g, a.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, b.r, b.g, b.b);
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+    const double floor_y = H * 0.72;
+    auto floor = [&](Rgb c) {
+        SetColor(cr, c);
+        cairo_rectangle(cr, 0, floor_y, W, H - floor_y);
+        cairo_fill(cr);
+        SetColor(cr, Darker(c, 0.2), 0.5);
+        cairo_set_line_width(cr, 3);
+        for (double x = -W; x < 2 * W; x += 120) {
+            cairo_move_to(cr, W / 2 + (x - W / 2) * 0.3, floor_y);
+            cairo_line_to(cr, x, H);
+        }
+        cairo_stroke(cr);
+    };
+    switch (kind) {
+        case 0: {  // room with a window and wallpaper
+            Fabric wall{a, Lighter(a, 0.4), static_cast<Print>(rng.Int(1, 9)), 2.5, 0};
+            cairo_save(cr);
+            cairo_rectangle(cr, 0, 0, W, floor_y);
+            cairo_clip(cr);
+            PaintFabric(cr, wall, Box{0, 0, W, floor_y});
+            cairo_restore(cr);
+            floor(Hex(0xc8a27a));
+            SetColor(cr, Hex(0xffffff));
+            RoundRect(cr, W * 0.12, H * 0.16, W * 0.34, H * 0.3, 16);
+            cairo_fill(cr);
+            SetColor(cr, Hex(0x9fd8ff));
+            RoundRect(cr, W * 0.14, H * 0.175, W * 0.3, H * 0.27, 10);
+            cairo_fill(cr);
+            SetColor(cr, Hex(0xffffff));
+            cairo_rectangle(cr, W * 0.285, H * 0.17, 12, H * 0.28);
+            cairo_fill(cr);
+            SetColor(cr, Hex(0x66bb6a));
+            for (int k = 0; k < 6; ++k) {
+                Ellipse(cr, W * 0.82 + std::cos(k) * 40, floor_y - 160 + std::sin(k * 1.3) * 60, 30, 70, k * 0.6);
+                cairo_fill(cr);
+            }
+            SetColor(cr, Hex(0xe07a5f));
+            Polygon(cr, {{W * 0.76, floor_y - 90}, {W * 0.88, floor_y - 90}, {W * 0.86, floor_y}, {W * 0.78, floor_y}});
+            cairo_fill(cr);
+            break;
+        }
+        case 1: {  // street
+            for (int k = 0; k < 6; ++k) {
+                const double bx = k * W / 5 - 60, bw = W / 5 + 40, bh = H * rng.Real(0.35, 0.6);
+                const Rgb c = Lighter(PickFashionColor(rng), 0.3);
+                SetColor(cr, c);
+                cairo_rectangle(cr, bx, floor_y - bh, bw, bh);
+                cairo_fill(cr);
+                SetColor(cr, Hex(0xfff8e1), 0.9);
+                for (double wy = floor_y - bh + 40; wy < floor_y - 80; wy += 110)
+                    for (double wx = bx + 30; wx < bx + bw - 50; wx += 80) {
+                        RoundRect(cr, wx, wy, 46, 70, 8);
+                        cairo_fill(cr);
+                    }
+            }
+            floor(Hex(0xbdbdbd));
+            break;
+        }
+        case 2: {  // park
+            SetColor(cr, Hex(0x9ccc65));
+            Ellipse(cr, W * 0.2, floor_y + 80, W * 0.7, 260);
+            Ellipse(cr, W * 0.9, floor_y + 120, W * 0.7, 300);
+            cairo_fill(cr);
+            SetColor(cr, Hex(0x7cb342));
+            cairo_rectangle(cr, 0, floor_y + 150, W, H);
+            cairo_fill(cr);
+            for (int k = 0; k < 3; ++k) {
+                const double tx = W * (0.15 + 0.35 * k);
+                SetColor(cr, Hex(0x795548));
+                cairo_rectangle(cr, tx - 18, floor_y - 100, 36, 220);
+                cairo_fill(cr);
+                SetColor(cr, Hex(k == 1 ? 0xf48fb1 : 0x43a047));
+                cairo_arc(cr, tx, floor_y - 200, 140, 0, 2 * M_PI);
+                cairo_fill(cr);
+            }
+            break;
+        }
+        case 3: {  // beach
+            SetColor(cr, Hex(0x4fc3f7));
+            cairo_rectangle(cr, 0, H * 0.55, W, H * 0.2);
+            cairo_fill(cr);
+            SetColor(cr, Hex(0xffe0a3));
+            cairo_rectangle(cr, 0, H * 0.72, W, H);
+            cairo_fill(cr);
+            SetColor(cr, Hex(0xffeb3b));
+            cairo_arc(cr, W * 0.78, H * 0.18, 110, 0, 2 * M_PI);
+            cairo_fill(cr);
+            break;
+        }
+        case 4: {  // night club
+            SetColor(cr, Hex(0x1a1033));
+            cairo_paint(cr);
+            for (int k = 0; k < 5; ++k) {
+                const Rgb c = PickFashionColor(rng);
+                SetColor(cr, c, 0.35);
+                const double x = W * (0.1 + 0.2 * k);
+                Polygon(cr, {{x, 0}, {x - 200, H * 0.8}, {x + 200, H * 0.8}});
+                cairo_fill(cr);
+            }
+            SetColor(cr, Hex(0xd0d0e0));
+            cairo_arc(cr, W / 2, 160, 90, 0, 2 * M_PI);
+            cairo_fill(cr);
+            floor(Hex(0x3a2a5a));
+            break;
+        }
+        case 5: {  // red carpet
+            SetColor(cr, Hex(0x2a1a2e));
+            cairo_paint(cr);
+            SetColor(cr, Hex(0xffffff), 0.7);
+            for (int k = 0; k < 30; ++k) {
+                Star(cr, rng.Real(0, W), rng.Real(0, floor_y), rng.Real(8, 22), 4, 4);
+                cairo_fill(cr);
+            }
+            SetColor(cr, Hex(0xc62828));
+            Polygon(cr, {{W * 0.4, floor_y - 200}, {W * 0.6, floor_y - 200}, {W, H}, {0, H}});
+            cairo_fill(cr);
+            SetColor(cr, Hex(0xd4af37));
+            for (int s : {-1, 1}) {
+                cairo_rectangle(cr, W / 2 + s * W * 0.38 - 12, floor_y - 60, 24, 260);
+                cairo_fill(cr);
+            }
+            break;
+        }
+        case 6: {  // gallery
+            SetColor(cr, Hex(0xf7f3ee));
+            cairo_paint(cr);
+            floor(Hex(0xd7ccc8));
+            for (int k = 0; k < 3; ++k) {
+                const double fx = W * (0.08 + 0.32 * k), fy = H * 0.2;
+                SetColor(cr, Hex(0xb08d57));
+                cairo_rectangle(cr, fx, fy, W * 0.24, H * 0.22);
+                cairo_fill(cr);
+                SetColor(cr, Lighter(PickFashionColor(rng), 0.3));
+                cairo_rectangle(cr, fx + 16, fy + 16, W * 0.24 - 32, H * 0.22 - 32);
+                cairo_fill(cr);
+                SetColor(cr, PickFashionColor(rng));
+                cairo_arc(cr, fx + W * 0.12, fy + H * 0.11, 60, 0, 2 * M_PI);
+                cairo_fill(cr);
+            }
+            break;
+        }
+        case 7: {  // winter
+            SetColor(cr, Hex(0xffffff));
+            cairo_rectangle(cr, 0, floor_y, W, H);
+            cairo_fill(cr);
+            for (int k = 0; k < 4; ++k) {
+                const double tx = W * (0.1 + 0.27 * k);
+                SetColor(cr, Hex(0x2e7d32));
+                Polygon(cr, {{tx, floor_y - 420}, {tx - 120, floor_y}, {tx + 120, floor_y}});
+                cairo_fill(cr);
+            }
+            SetColor(cr, Hex(0xffffff), 0.9);
+            for (int k = 0; k < 60; ++k) {
+                cairo_arc(cr, rng.Real(0, W), rng.Real(0, H), rng.Real(4, 12), 0, 2 * M_PI);
+                cairo_fill(cr);
+            }
+            break;
+        }
+        case 8: {  // party
+            floor(Hex(0xf8bbd0));
+            for (int k = 0; k < 9; ++k) {
+                const double bx = rng.Real(60, W - 60), by = rng.Real(150, H * 0.55);
+                const Rgb c = PickFashionColor(rng);
+                SetColor(cr, Darker(c, 0.3));
+                cairo_set_line_width(cr, 3);
+                cairo_move_to(cr, bx, by + 80);
+                cairo_curve_to(cr, bx - 20, by + 160, bx + 20, by + 220, bx, by + 300);
+                cairo_stroke(cr);
+                SetColor(cr, c);
+                Ellipse(cr, bx, by, 62, 80);
+                cairo_fill(cr);
+                SetColor(cr, Hex(0xffffff), 0.5);
+                Ellipse(cr, bx - 20, by - 30, 12, 20, 0.4);
+                cairo_fill(cr);
+            }
+            break;
+        }
+        default: {  // bokeh gradient
+            for (int k = 0; k < 40; ++k) {
+                SetColor(cr, Hex(0xffffff), rng.Real(0.1, 0.35));
+                cairo_arc(cr, rng.Real(0, W), rng.Real(0, H), rng.Real(30, 140), 0, 2 * M_PI);
+                cairo_fill(cr);
+            }
+            SetColor(cr, Hex(0xffffff), 0.6);
+            for (int k = 0; k < 14; ++k) {
+                Heart(cr, rng.Real(0, W), rng.Real(0, H), rng.Real(14, 34));
+                cairo_fill(cr);
+            }
+            break;
+        }
+    }
+}
+
+}  // namespace art
