@@ -1,0 +1,34 @@
+#include "shell/back_button_manager.h"
+
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/object.h"
+
+engine::Ref<BackButtonManager> BackButtonManager::inst;
+
+void BackButtonManager::Awake() {
+    if (inst && inst.get() != this) {
+        engine::Object::Destroy(&object());
+        return;
+    }
+    inst = this;
+    object().DontDestroyOnLoad();
+}
+
+void BackButtonManager::Update() {
+    if (inst.get() != this) return;
+    if (engine::Input::Get().BackKeyReleasedThisFrame() && action) {
+        auto run = action;  // the action may replace itself
+        run();
+    }
+}
+
+void BackButtonManager::SetAction(std::function<void()> newAction) {
+    if (!inst) {
+        static bool warned = false;
+        if (!warned) engine::Log::Warning("No back-key manager in this run; the back key does nothing");
+        warned = true;
+        return;
+    }
+    inst->ChangeEscapeAction(std::move(newAction));
+}
