@@ -333,14 +333,15 @@ void DrawGirl(cairo_t* cr, const GirlLook& look) {
     under.print = Print::kSolid;
     Piece(cr,
           [](cairo_t* c) {
-              SmoothClosed(c, {{kCx - 98, 462},
-                               {kCx - 50, 452},
-                               {kCx, 468},
-                               {kCx + 50, 452},
-                               {kCx + 98, 462},
-                               {kCx + 92, 530},
-                               {kCx, 536},
-                               {kCx - 92, 530}});
+              // Kept inside the narrowest top so it never peeks out at the sides.
+              SmoothClosed(c, {{kCx - 88, 464},
+                               {kCx - 48, 456},
+                               {kCx, 470},
+                               {kCx + 48, 456},
+                               {kCx + 88, 464},
+                               {kCx + 84, 528},
+                               {kCx, 534},
+                               {kCx - 84, 528}});
           },
           under, Box{250, 440, 470, 545}, 2.0, [](cairo_t* c) {
               SetColor(c, Hex(0xffffff), 0.5);
@@ -354,11 +355,11 @@ void DrawGirl(cairo_t* cr, const GirlLook& look) {
               SmoothClosed(c, {{kCx - TorsoHalf(682), 682},
                                {kCx, 688},
                                {kCx + TorsoHalf(682), 682},
-                               {kCx + 100, 742},
-                               {kCx + 40, 770},
-                               {kCx, 790},
-                               {kCx - 40, 770},
-                               {kCx - 100, 742}});
+                               {kCx + 94, 742},
+                               {kCx + 40, 768},
+                               {kCx, 786},
+                               {kCx - 40, 768},
+                               {kCx - 94, 742}});
           },
           under, Box{250, 675, 470, 800}, 2.0);
 }

@@ -318,7 +318,7 @@ SkirtStyle PickSkirtStyle(Rng& rng, double waist_y) {
     s.hem_y = rng.Pick(kHems);
     const double len = s.hem_y - waist_y;
     const double shape = rng.Real(0, 1);  // pencil .. circle
-    s.hem_half = 92 + shape * len * 0.55;
+    s.hem_half = std::min(92 + shape * len * 0.5, 205.0);  // wide hems stay inside the canvas box
     s.edge = rng.Chance(0.55) ? 0 : rng.Int(1, 4);
     s.kind = rng.Int(0, 4);
     return s;
