@@ -1,1 +1,0 @@
-int modavel_platform_placeholder = 0;
