@@ -123,7 +123,12 @@ void Engine::AddHook(Hook hook, std::function<void()> fn) { hooks_[hook].push_ba
 void Engine::RunHooks(Hook hook) {
     auto it = hooks_.find(hook);
     if (it == hooks_.end()) return;
-    for (auto& fn : it->second) fn();
+    // A hook may add hooks (a widget woken by a click installs the UI); ones added to this hook wait a frame.
+    const std::size_t n = it->second.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto fn = it->second[i];
+        fn();
+    }
 }
 
 // --- lifecycle -------------------------------------------------------------------------------------------
