@@ -2,46 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/object.h"
 #include "engine/resources.h"
 #include "support/test_world.h"
+#include "support/wav_file.h"
 
 using namespace engine;
 
 namespace {
 
-// A mono 16-bit PCM WAV of `frames` silent samples.
-void WriteWav(const std::filesystem::path& file, int rate, int frames) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    const auto bytes = static_cast<std::uint32_t>(frames * 2);
-    out.write("RIFF", 4);
-    u32(36 + bytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(static_cast<std::uint32_t>(rate));
-    u32(static_cast<std::uint32_t>(rate * 2));
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(bytes);
-    const std::string silence(bytes, '\0');
-    out.write(silence.data(), static_cast<std::streamsize>(silence.size()));
-}
-
 class AudioTest : public ::testing::Test {
   protected:
     AudioTest() {
-        WriteWav(world.dataDir() / "sounds" / "click.wav", 8000, 4000);  // half a second
+        testing_support::WriteWav(world.dataDir() / "sounds" / "click.wav", 8000, 4000);  // half a second
         Resources::Get().SetRoot(world.dataDir());
         clip = AudioClips::Load("sounds/click");
         templ = Object::Create("sound")->AddComponent<AudioSource>();
