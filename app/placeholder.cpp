@@ -1,1 +1,0 @@
-int modavel_app_placeholder = 0;
