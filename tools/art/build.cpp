@@ -30,7 +30,10 @@ constexpr CategoryInfo kCategories[] = {
 
 constexpr int kButton = 200;
 
-bool IsMakeUp(const std::string& c) { return c == "eyebrows" || c == "shadows" || c == "lips"; }
+// Categories shown on a close-up of the face rather than cropped to their own paint.
+bool IsMakeUp(const std::string& c) {
+    return c == "eyebrows" || c == "shadows" || c == "lips" || c == "earrings";
+}
 
 void DrawWornBody(cairo_t* cr, const std::string& item) {
     const std::string c = CategoryOf(item);
@@ -57,20 +60,18 @@ void DrawWornBody(cairo_t* cr, const std::string& item) {
 // Region of the figure canvas a make-up button zooms into.
 Box MakeUpView(const std::string& c) {
     if (c == "lips") return Box{kCx - 60, 262, kCx + 60, 362};
+    if (c == "earrings") return Box{kCx - kEarDx - 55, 236, kCx - kEarDx + 55, 346};
     return Box{kCx - 92, 180, kCx + 92, 300};
 }
 
-SurfacePtr ButtonFromWorn(cairo_surface_t* worn, const std::string& item, bool on) {
+constexpr double kThumb = 150;
+
+// The item scaled into the button's inner square, drawn once and shared by both button states.
+SurfacePtr Thumbnail(cairo_surface_t* worn, const std::string& item) {
     const std::string c = CategoryOf(item);
-    SurfacePtr out = NewSurface(kButton, kButton);
-    ContextPtr ctx = NewContext(out.get());
-    cairo_t* cr = ctx.get();
-    DrawSlot(cr, kButton, on, false);
-    const double inner = 150, mid = kButton / 2.0;
     Box src;
     if (c == "bg") {
-        src = Box{0, 0, static_cast<double>(cairo_image_surface_get_width(worn)),
-                  static_cast<double>(cairo_image_surface_get_height(worn))};
+        src = Box{0, 420, 1080, 1500};  // the middle square of the backdrop
     } else if (IsMakeUp(c)) {
         src = MakeUpView(c);
     } else {
@@ -78,18 +79,30 @@ SurfacePtr ButtonFromWorn(cairo_surface_t* worn, const std::string& item, bool o
         if (src.x1 <= src.x0) src = Box{0, 0, kFigW, kFigH};
     }
     const double sw = src.x1 - src.x0, sh = src.y1 - src.y0;
-    const double k = std::min(inner / sw, inner / sh);
-    cairo_save(cr);
-    RoundRect(cr, mid - inner / 2 - 4, mid - inner / 2 - 4, inner + 8, inner + 8, 18);
+    const double k = std::min(kThumb / sw, kThumb / sh);
+    SurfacePtr out = NewSurface(static_cast<int>(kThumb) + 8, static_cast<int>(kThumb) + 8);
+    ContextPtr ctx = NewContext(out.get());
+    cairo_t* cr = ctx.get();
+    RoundRect(cr, 0, 0, kThumb + 8, kThumb + 8, 18);
     cairo_clip(cr);
-    cairo_translate(cr, mid - sw * k / 2, mid - sh * k / 2);
+    cairo_translate(cr, 4 + kThumb / 2 - sw * k / 2, 4 + kThumb / 2 - sh * k / 2);
     cairo_scale(cr, k, k);
     cairo_translate(cr, -src.x0, -src.y0);
     if (IsMakeUp(c)) DrawFaceBase(cr, Hex(0xf6d2b8));
     cairo_set_source_surface(cr, worn, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_paint(cr);
-    cairo_restore(cr);
+    return out;
+}
+
+SurfacePtr ButtonFromThumb(cairo_surface_t* thumb, bool on) {
+    SurfacePtr out = NewSurface(kButton, kButton);
+    ContextPtr ctx = NewContext(out.get());
+    cairo_t* cr = ctx.get();
+    DrawSlot(cr, kButton, on, false);
+    const double at = kButton / 2.0 - kThumb / 2 - 4;
+    cairo_set_source_surface(cr, thumb, at, at);
+    cairo_paint(cr);
     if (on) DrawCheckBadge(cr, kButton - 34, 34, 22);
     return out;
 }
@@ -155,7 +168,8 @@ SurfacePtr DrawWorn(const std::string& item) {
 
 SurfacePtr DrawItemButton(const std::string& item, bool on) {
     SurfacePtr worn = DrawWorn(item);
-    return ButtonFromWorn(worn.get(), item, on);
+    SurfacePtr thumb = Thumbnail(worn.get(), item);
+    return ButtonFromThumb(thumb.get(), on);
 }
 
 SurfacePtr DrawCategoryIcon(const std::string& category, bool on) {
@@ -260,8 +274,9 @@ int WriteAll(const std::string& dir, int threads) {
             const std::string c = CategoryOf(item);
             SurfacePtr worn = DrawWorn(item);
             bool good = w.Png(worn.get(), "stickers/" + c + "/" + item);
+            SurfacePtr thumb = Thumbnail(worn.get(), item);
             for (bool on : {false, true}) {
-                SurfacePtr b = ButtonFromWorn(worn.get(), item, on);
+                SurfacePtr b = ButtonFromThumb(thumb.get(), on);
                 good = w.Png(b.get(), "BTNSSTICKERS/" + c + "/" + item + (on ? "_on" : "_off")) && good;
             }
             return good;

@@ -1,6 +1,7 @@
 #include "tools/art/core.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -437,8 +438,10 @@ bool WritePng(cairo_surface_t* s, const std::string& path) {
         return false;
     }
     png_init_io(png, fp);
-    // Level 2 with the Sub filter: files a little larger, written several times faster than the default.
-    png_set_compression_level(png, 2);
+    // Run-length deflate with the Sub filter: flat-coloured art still packs well, and writing is
+    // several times faster than the default settings, which dominated the whole run.
+    png_set_compression_level(png, 1);
+    png_set_compression_strategy(png, Z_RLE);
     png_set_filter(png, 0, PNG_FILTER_SUB);
     png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGBA,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -452,6 +455,13 @@ bool WritePng(cairo_surface_t* s, const std::string& path) {
             unsigned char* o = &row[static_cast<size_t>(x) * 4];
             if (a == 0) {
                 o[0] = o[1] = o[2] = o[3] = 0;
+                continue;
+            }
+            if (a == 255) {
+                o[0] = static_cast<unsigned char>(v >> 16);
+                o[1] = static_cast<unsigned char>(v >> 8);
+                o[2] = static_cast<unsigned char>(v);
+                o[3] = 255;
                 continue;
             }
             auto un = [a](uint32_t c) { return static_cast<unsigned char>(std::min<uint32_t>(255, (c * 255 + a / 2) / a)); };

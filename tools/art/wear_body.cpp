@@ -267,11 +267,20 @@ void SkirtDetails(cairo_t* c, const SkirtStyle& s, const Fabric& f) {
         cairo_curve_to(c, kCx + 10, s.waist_y + 120, kCx - 30, s.hem_y - 80, kCx - s.hem_half * 0.4, s.hem_y + 12);
         cairo_stroke(c);
     } else if (s.kind == 4) {
-        SetColor(c, Hex(0xffffff), 0.25);
-        for (int k = 0; k < 5; ++k) {
-            Ellipse(c, kCx - 60 + k * 30, s.hem_y - 40, 30, 60, 0.2 * (k - 2));
-            cairo_fill(c);
+        // Tulle: soft light layers toward the hem.
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, s.waist_y, 0, s.hem_y);
+        cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0);
+        cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0.35);
+        cairo_set_source(c, g);
+        cairo_paint(c);
+        cairo_pattern_destroy(g);
+        SetColor(c, Hex(0xffffff), 0.3);
+        cairo_set_line_width(c, 1.5);
+        for (int i = -8; i <= 8; ++i) {
+            cairo_move_to(c, kCx + i * wh / 9, s.waist_y + 24);
+            cairo_line_to(c, kCx + i * s.hem_half / 9, s.hem_y + 16);
         }
+        cairo_stroke(c);
     }
     // Folds.
     SetColor(c, line, 0.3);

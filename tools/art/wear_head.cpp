@@ -43,10 +43,11 @@ void FaceWindow(cairo_t* c, Fringe f, int part_side, double length) {
     std::vector<Pt> pts = Hairline(f, part_side);
     pts.push_back({kCx + 76, 300});
     pts.push_back({kCx + 54, 334});
-    const double low = std::max(length + 60, 360.0);
+    // The opening runs far below any hair so no lock ever crosses the neck or chest.
+    const double low = std::max(length + 60, 800.0);
     pts.push_back({kCx + 70, 360});
-    pts.push_back({kCx + 94, low});
-    pts.push_back({kCx - 94, low});
+    pts.push_back({kCx + 100, low});
+    pts.push_back({kCx - 100, low});
     pts.push_back({kCx - 70, 360});
     pts.push_back({kCx - 54, 334});
     pts.push_back({kCx - 76, 300});
@@ -217,22 +218,48 @@ void DrawHair(cairo_t* cr, Rng& rng) {
         });
 
     cairo_push_group(cr);
-    Piece(cr,
-          [&](cairo_t* c) {
-              if (style <= 3 || style == 9) {
-                  SmoothClosed(c, LooseSilhouette(vol, style == 9 ? 400 : length, texture, rng));
-              } else {
-                  // Tied-back hair: a close cap down to the ears.
-                  SmoothClosed(c, {{kCx, kHeadY - kHeadRy - 12},
-                                   {kCx + kHeadRx + 6, kHeadY - 50},
-                                   {kCx + kHeadRx + 10, kHeadY + 20},
-                                   {kCx + kHeadRx - 2, kHeadY + 40},
-                                   {kCx - kHeadRx + 2, kHeadY + 40},
-                                   {kCx - kHeadRx - 10, kHeadY + 20},
-                                   {kCx - kHeadRx - 6, kHeadY - 50}});
-              }
-          },
-          fab, kHeadBox, 2.5, [&](cairo_t* c) { HairStrands(c, fab.base, style <= 3 ? length : 280, part); });
+    std::vector<PathFn> mass;
+    if (style <= 3 || style == 9) {
+        const auto outline = LooseSilhouette(vol, style == 9 ? 400 : length, texture == 2 ? 0 : texture, rng);
+        mass.push_back([outline](cairo_t* c) { SmoothClosed(c, outline); });
+        if (texture == 2) {
+            // Curls: a ring of small round locks along the outline.
+            for (size_t i = 0; i < outline.size(); ++i) {
+                const Pt a = outline[i], b = outline[(i + 1) % outline.size()];
+                const int n = std::max(1, static_cast<int>(std::hypot(b.x - a.x, b.y - a.y) / 26));
+                for (int k = 0; k < n; ++k) {
+                    const double u = static_cast<double>(k) / n;
+                    const double r = rng.Real(15, 21);
+                    const Pt p{a.x + (b.x - a.x) * u, a.y + (b.y - a.y) * u};
+                    mass.push_back([p, r](cairo_t* c) { Ellipse(c, p.x, p.y, r, r); });
+                }
+            }
+        }
+    } else {
+        // Tied-back hair: a close cap down to the ears.
+        mass.push_back([](cairo_t* c) {
+            SmoothClosed(c, {{kCx, kHeadY - kHeadRy - 12},
+                             {kCx + kHeadRx + 6, kHeadY - 50},
+                             {kCx + kHeadRx + 10, kHeadY + 20},
+                             {kCx + kHeadRx - 2, kHeadY + 40},
+                             {kCx - kHeadRx + 2, kHeadY + 40},
+                             {kCx - kHeadRx - 10, kHeadY + 20},
+                             {kCx - kHeadRx - 6, kHeadY - 50}});
+        });
+    }
+    Piece(cr, mass, fab, kHeadBox, 2.5, [&](cairo_t* c) {
+        HairStrands(c, fab.base, style <= 3 ? length : 280, part);
+        if (texture != 2) return;
+        SetColor(c, Darker(fab.base, 0.3), 0.5);
+        cairo_set_line_width(c, 2);
+        Rng curls("curls");
+        for (int k = 0; k < 40; ++k) {
+            const double x = kCx + curls.Real(-150, 150), y = curls.Real(130, style == 9 ? 420 : length);
+            cairo_new_sub_path(c);
+            cairo_arc(c, x, y, 8, 0.3, 4.5);
+            cairo_stroke(c);
+        }
+    });
     cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
     FaceWindow(cr, fringe, part, style <= 3 ? length : 300);
     SetColor(cr, Rgb{0, 0, 0});

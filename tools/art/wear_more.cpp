@@ -122,7 +122,7 @@ void DrawScarf(cairo_t* cr, Rng& rng) {
             Polygon(c, {{kCx + s * 4, 420}, {kCx + s * 44, 420}, {kCx + s * 30, 590}, {kCx - s * 12, 586}});
         });
     } else if (kind == 1) {
-        parts.push_back([](cairo_t* c) { Ellipse(c, kCx, 470, 58, 52); });
+        parts.push_back([](cairo_t* c) { RoundRect(c, kCx - 84, 376, 168, 92, 40); });  // chunky cowl
     } else {
         parts.push_back([s](cairo_t* c) { Polygon(c, {{kCx - 40, 420}, {kCx + 40, 420}, {kCx + s * 6, 520}}); });
     }
