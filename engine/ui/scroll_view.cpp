@@ -119,9 +119,9 @@ void ScrollView::SetHorizontalNormalizedPosition(float v) {
 void ScrollView::Scroll(float notches) {
     Vec2 offset = scrollOffset();
     if (vertical)
-        offset.y -= notches * wheelStep;
+        offset.y += notches * wheelStep;
     else if (horizontal)
-        offset.x -= notches * wheelStep;
+        offset.x += notches * wheelStep;
     SetScrollOffset(offset);
 }
 
