@@ -1,0 +1,135 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace app {
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc{} && ptr == end && !text.empty();
+}
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+    const auto x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w > 0 && h > 0 &&
+           w <= 16384 && h <= 16384;
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return "Usage: modavel [options]\n"
+           "  --headless          no window: SDL's offscreen driver and the software renderer\n"
+           "  --frames N          run N frames, then quit as the app closes\n"
+           "  --data-dir DIR      the save folder (default: the user's data home + /modavel)\n"
+           "  --seed N            seed the shared random generator\n"
+           "  --frame-time S      fixed frame time in seconds (default 1/60 headless, measured in a window)\n"
+           "  --window WxH        window size in pixels (default 540x960)\n"
+           "  --assets DIR        the resource folder (default: assets beside the executable)\n"
+           "  --font FILE         the TrueType font for text (default DejaVu Sans)\n"
+           "  --package-id ID     the app's package identifier (default com.modavel.dressup)\n"
+           "  --script FILE       run an automation script, then quit (exit 1 at the first failing line)\n"
+           "  --demo              start in the small demo scene instead of the game\n"
+           "  --help              this text\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    ParseResult result;
+    Options& o = result.options;
+    using Setter = std::function<bool(const std::string&)>;
+    const std::map<std::string, Setter> valued = {
+        {"--frames",
+         [&](const std::string& v) {
+             long long n = 0;
+             if (!ParseNumber(v, n) || n < 0) return false;
+             o.frames = n;
+             return true;
+         }},
+        {"--data-dir",
+         [&](const std::string& v) {
+             o.dataDir = v;
+             return !v.empty();
+         }},
+        {"--seed",
+         [&](const std::string& v) {
+             std::uint64_t n = 0;
+             if (!ParseNumber(v, n)) return false;
+             o.seed = n;
+             return true;
+         }},
+        {"--frame-time",
+         [&](const std::string& v) {
+             float s = 0;
+             if (!ParseNumber(v, s) || !std::isfinite(s) || s <= 0 || s > 1) return false;
+             o.frameTime = s;
+             return true;
+         }},
+        {"--window", [&](const std::string& v) { return ParseSize(v, o.windowWidth, o.windowHeight); }},
+        {"--assets",
+         [&](const std::string& v) {
+             o.assetsDir = v;
+             return !v.empty();
+         }},
+        {"--font",
+         [&](const std::string& v) {
+             o.font = v;
+             return !v.empty();
+         }},
+        {"--package-id",
+         [&](const std::string& v) {
+             o.packageId = v;
+             return !v.empty();
+         }},
+        {"--script",
+         [&](const std::string& v) {
+             o.script = v;
+             return !v.empty();
+         }},
+    };
+    const std::map<std::string, bool*> flags = {{"--headless", &o.headless}, {"--demo", &o.demo}, {"--help", &o.help}};
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> value;
+        if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        }
+        if (name == "-h") name = "--help";
+        if (auto f = flags.find(name); f != flags.end()) {
+            if (value) {
+                result.error = name + " takes no value";
+                return result;
+            }
+            *f->second = true;
+            continue;
+        }
+        auto v = valued.find(name);
+        if (v == valued.end()) {
+            result.error = "unknown option " + args[i];
+            return result;
+        }
+        if (!value) {
+            if (i + 1 >= args.size()) {
+                result.error = name + " needs a value";
+                return result;
+            }
+            value = args[++i];
+        }
+        if (!v->second(*value)) {
+            result.error = "bad value for " + name + ": '" + *value + "'";
+            return result;
+        }
+    }
+    return result;
+}
+
+}  // namespace app

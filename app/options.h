@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::optional<long long> frames;   // run this many frames, then quit as the app closes
+    std::filesystem::path dataDir;     // empty: the user's data home + "modavel"
+    std::optional<std::uint64_t> seed;
+    std::optional<float> frameTime;    // fixed frame time; unset: 1/60 headless or in a script, measured in a window
+    int windowWidth = 540;
+    int windowHeight = 960;
+    std::filesystem::path assetsDir;   // empty: "assets" beside the executable
+    std::filesystem::path font;        // empty: DejaVu Sans
+    std::filesystem::path script;
+    std::string packageId;             // empty: the app's default
+    bool demo = false;
+    bool help = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // non-empty: bad command line
+};
+
+// Accepts "--name value" and "--name=value".
+ParseResult ParseOptions(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace app

@@ -1,0 +1,203 @@
+#include "app/run.h"
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <thread>
+
+#include "app/demo_scene.h"
+#include "app/script.h"
+#include "engine/app.h"
+#include "engine/engine.h"
+#include "engine/files.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/resources.h"
+#include "engine/sdl/platform.h"
+#include "engine/ui/canvas.h"
+#include "scenes/scenes.h"
+
+namespace app {
+
+namespace {
+
+volatile std::sig_atomic_t g_signal = 0;
+
+extern "C" void OnSignal(int sig) { g_signal = sig; }
+
+// Installs our handlers for one run and puts the previous ones back after it.
+class SignalGuard {
+public:
+    SignalGuard() {
+        g_signal = 0;
+        int_ = std::signal(SIGINT, OnSignal);
+        term_ = std::signal(SIGTERM, OnSignal);
+    }
+    ~SignalGuard() {
+        std::signal(SIGINT, int_);
+        std::signal(SIGTERM, term_);
+    }
+    SignalGuard(const SignalGuard&) = delete;
+    SignalGuard& operator=(const SignalGuard&) = delete;
+
+private:
+    void (*int_)(int) = SIG_DFL;
+    void (*term_)(int) = SIG_DFL;
+};
+
+std::filesystem::path ExecutableDir() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::current_path() : exe.parent_path();
+}
+
+engine::sdl::FontFiles FontsFor(const std::filesystem::path& font) {
+    engine::sdl::FontFiles files;
+    if (font.empty()) return files;
+    files.regular = font;
+    // "Name.ttf" pairs with "Name-Bold.ttf" when there is one; otherwise the renderer emboldens the regular face.
+    auto bold = font.parent_path() / (font.stem().string() + "-Bold" + font.extension().string());
+    std::error_code ec;
+    files.bold = std::filesystem::is_regular_file(bold, ec) ? bold : font;
+    return files;
+}
+
+void Fail(const std::string& line) { std::cerr << "modavel: " << line << "\n"; }
+
+}  // namespace
+
+int Main(const std::vector<std::string>& args) {
+    const ParseResult parsed = ParseOptions(args);
+    if (!parsed.error.empty()) {
+        Fail(parsed.error + " (see --help)");
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::cout << "Modavel " << MODAVEL_VERSION << "\n" << UsageText();
+        return 0;
+    }
+    return Run(parsed.options);
+}
+
+int Run(const Options& options) {
+    const SignalGuard signals;
+
+    std::optional<ParsedScript> script;
+    if (!options.script.empty()) {
+        std::string error;
+        auto text = engine::Files::ReadAll(options.script, &error);
+        if (!text) {
+            Fail("cannot read the script: " + error);
+            return 2;
+        }
+        script = ParseScript(*text);
+        if (!script->error.empty()) {
+            Fail(options.script.string() + ":" + script->error);
+            return 1;
+        }
+    }
+
+    const auto dataDir = options.dataDir.empty() ? engine::Files::DefaultDataPath() : options.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) {
+        Fail("cannot make the data folder " + dataDir.string() + ": " + ec.message());
+        return 1;
+    }
+    engine::Files::SetPersistentDataPath(dataDir);
+    engine::Log::ToFile(dataDir / "modavel.log");
+    if (options.seed) engine::Random::Seed(*options.seed);
+
+    engine::sdl::PlatformOptions po;
+    po.headless = options.headless;
+    po.windowWidth = options.windowWidth;
+    po.windowHeight = options.windowHeight;
+    po.fonts = FontsFor(options.font);
+    std::string error;
+    auto platform = engine::sdl::Platform::Open(po, &error);
+    if (!platform) {
+        Fail(error);
+        return 1;
+    }
+
+    engine::Engine engine;
+    platform->Install(engine);
+    engine::ui::InstallUi(engine);
+    auto& app = engine.Service<engine::App>();
+    if (!options.packageId.empty()) app.SetPackageIdentifier(options.packageId);
+    engine.Service<engine::Resources>().SetRoot(options.assetsDir.empty() ? ExecutableDir() / "assets"
+                                                                          : options.assetsDir);
+
+    scenes::RegisterAll(engine);
+    const int first = options.demo ? kDemoScene : 0;
+    if (options.demo) RegisterDemoScene(engine);
+    if (!engine.HasScene(first)) {
+        Fail("no scene with build index " + std::to_string(first));
+        return 1;
+    }
+    engine::Log::Info("Modavel " + std::string(MODAVEL_VERSION) + " starting " + engine.SceneName(first) +
+                      ", data folder " + dataDir.string());
+    engine.LoadScene(first);
+
+    // Scripts and headless runs must replay exactly, so they get a fixed frame time.
+    std::optional<float> fixed = options.frameTime;
+    if (!fixed && (options.headless || script)) fixed = 1.0f / 60.0f;
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    long long frames = 0;
+    std::string closedBy;
+
+    const auto step = [&]() -> bool {
+        if (g_signal) {
+            closedBy = "signal " + std::to_string(g_signal);
+            return false;
+        }
+        if (options.frames && frames >= *options.frames) {
+            closedBy = "frame limit";
+            return false;
+        }
+        if (!platform->PumpEvents(engine)) {
+            closedBy = "window closed";
+            return false;
+        }
+        const auto now = Clock::now();
+        const float measured = std::chrono::duration<float>(now - last).count();
+        last = now;
+        engine.Step(fixed ? *fixed : std::clamp(measured, 0.0f, 0.1f));
+        platform->Present();
+        ++frames;
+        if (!options.headless) {
+            // Without vsync, hold the window near 60 frames a second instead of spinning.
+            const auto budget = std::chrono::microseconds(16'600);
+            const auto spent = Clock::now() - now;
+            if (spent < budget) std::this_thread::sleep_for(budget - spent);
+        }
+        if (engine.QuitRequested()) {
+            closedBy = "quit";
+            return false;
+        }
+        return true;
+    };
+
+    int code = 0;
+    if (script) {
+        ScriptRunner runner(engine, *fixed, step);
+        const auto result = runner.Run(script->commands, options.script.string());
+        if (!result.ok) {
+            Fail(result.message);
+            code = 1;
+        }
+        if (closedBy.empty()) closedBy = "script end";
+    } else {
+        while (step()) {
+        }
+    }
+    engine::Log::Info("Closing after " + std::to_string(frames) + " frames (" + closedBy + ")");
+    engine.Shutdown();
+    return code;
+}
+
+}  // namespace app

@@ -1,0 +1,286 @@
+#include "engine/sdl/platform.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "engine/app.h"
+#include "engine/files.h"
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "engine/sdl/image_codec.h"
+#include "engine/sdl/sdl_renderer.h"
+
+namespace engine::sdl {
+
+namespace {
+
+using PointerType = Input::PointerEvent::Type;
+
+// The engine owns its services; the platform keeps drawing through the same renderer after the engine is gone.
+class SharedRenderer : public Renderer {
+public:
+    explicit SharedRenderer(std::shared_ptr<SdlRenderer> r) : renderer_(std::move(r)) {}
+    void Render(const DrawList& list) override { renderer_->Render(list); }
+
+private:
+    std::shared_ptr<SdlRenderer> renderer_;
+};
+
+constexpr const char* kNoDisplay = "no display to open a window on; run with --headless to play without one";
+
+bool TryVideo(const char* driver) {
+    if (driver) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+bool IsBackKey(const SDL_KeyboardEvent& key) {
+    return key.keysym.sym == SDLK_ESCAPE || key.keysym.sym == SDLK_AC_BACK ||
+           key.keysym.scancode == SDL_SCANCODE_AC_BACK;
+}
+
+}  // namespace
+
+std::unique_ptr<Platform> Platform::Open(const PlatformOptions& options, std::string* error) {
+    const auto fail = [error](std::string why) -> std::unique_ptr<Platform> {
+        if (error) *error = std::move(why);
+        return nullptr;
+    };
+    // Our own SIGINT/SIGTERM handling ends the loop cleanly; SDL's would only post a quit event.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (options.headless) {
+        // Keeps Mesa out of the offscreen driver; an SDL_VIDEODRIVER from the environment still wins.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        const bool fromEnv = std::getenv("SDL_VIDEODRIVER") && *std::getenv("SDL_VIDEODRIVER");
+        const bool up = fromEnv ? TryVideo(nullptr) : (TryVideo("offscreen") || TryVideo("dummy"));
+        if (!up) return fail(std::string("cannot start SDL's headless video driver: ") + SDL_GetError());
+    } else {
+        const char* chosen = std::getenv("SDL_VIDEODRIVER");
+        const bool fromEnv = chosen && *chosen;
+        const bool display = (std::getenv("DISPLAY") && *std::getenv("DISPLAY")) ||
+                             (std::getenv("WAYLAND_DISPLAY") && *std::getenv("WAYLAND_DISPLAY"));
+        // Asking SDL anyway would pick its invisible offscreen driver, after Wayland's complaints on stderr.
+        if (!fromEnv && !display) return fail(kNoDisplay);
+        if (!TryVideo(nullptr)) return fail(std::string(kNoDisplay) + " (" + SDL_GetError() + ")");
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (!fromEnv && (driver == "offscreen" || driver == "dummy")) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return fail(kNoDisplay);
+        }
+    }
+
+    auto device = std::make_shared<Device>();
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (options.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    device->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      options.windowWidth, options.windowHeight, flags);
+    if (!device->window) {
+        std::string why = SDL_GetError();
+        return fail(options.headless ? "cannot open a headless window: " + why
+                                     : "cannot open a window (" + why + "); run with --headless to play without one");
+    }
+    if (!options.headless) {
+        // Accelerated in play (Mesa's software GL still beats SDL's software renderer many times over).
+        Uint32 rf = SDL_RENDERER_ACCELERATED;
+        if (options.vsync) rf |= SDL_RENDERER_PRESENTVSYNC;
+        device->renderer = SDL_CreateRenderer(device->window, -1, rf);
+    }
+    if (!device->renderer) {
+        device->renderer = SDL_CreateRenderer(device->window, -1, SDL_RENDERER_SOFTWARE);
+        device->software = true;
+    }
+    if (!device->renderer) return fail(std::string("cannot create a renderer: ") + SDL_GetError());
+
+    std::unique_ptr<Platform> p(new Platform());
+    p->headless_ = options.headless;
+    p->device_ = device;
+    p->renderer_ = std::make_shared<SdlRenderer>(device, options.fonts);
+    Log::Info("Video: " + p->VideoDriver() + ", renderer " + p->RendererName() + ", window " +
+              std::to_string(options.windowWidth) + "x" + std::to_string(options.windowHeight));
+    return p;
+}
+
+Platform::~Platform() {
+    renderer_.reset();
+    device_.reset();
+}
+
+std::string Platform::VideoDriver() const {
+    const char* d = SDL_GetCurrentVideoDriver();
+    return d ? d : "";
+}
+
+std::string Platform::RendererName() const {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(device_->renderer, &info) != 0 || !info.name) return "";
+    return info.name;
+}
+
+int Platform::WindowWidth() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(device_->renderer, &w, &h);
+    return w;
+}
+
+int Platform::WindowHeight() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(device_->renderer, &w, &h);
+    return h;
+}
+
+Letterbox Platform::CanvasBox() const {
+    return Letterbox::Fit(WindowWidth(), WindowHeight(), DrawList{}.canvasSize);
+}
+
+void Platform::Install(Engine& engine) {
+    engine.SetService<Renderer>(std::make_unique<SharedRenderer>(renderer_));
+    auto& app = App::Install(engine);
+    std::weak_ptr<SdlRenderer> weak = renderer_;
+    app.SetCaptureSource([weak]() -> Picture {
+        auto r = weak.lock();
+        return r ? r->ReadPixels() : Picture{};
+    });
+    app.SetUrlOpener([](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) != 0) Log::Warning("cannot open " + url + ": " + SDL_GetError());
+    });
+    const Letterbox box = CanvasBox();
+    app.SetScreenSize({static_cast<float>(box.width), static_cast<float>(box.height)});
+    engine.Service<Resources>().SetDecoder([](const std::filesystem::path& file) -> std::optional<Picture> {
+        auto bytes = Files::ReadAll(file);
+        if (!bytes) return std::nullopt;
+        return DecodeImage(*bytes);
+    });
+}
+
+void Platform::QueueFinger(Input& input, PointerType type, float fx, float fy, long long finger) {
+    if (type == PointerType::Down) {
+        if (activeFinger_ >= 0) return;  // one pointer, as the game expects; further fingers are ignored
+        activeFinger_ = finger;
+    } else if (finger != activeFinger_) {
+        return;
+    }
+    if (type == PointerType::Up) activeFinger_ = -1;
+    // SDL has already mapped the finger into the canvas (0..1 of the logical size).
+    const Vec2 canvas = DrawList{}.canvasSize;
+    lastPointer_ = {fx * canvas.x, fy * canvas.y};
+    input.QueuePointer({type, lastPointer_, 0});
+}
+
+bool Platform::PumpEvents(Engine& engine) {
+    auto& input = engine.Service<Input>();
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                open = false;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    const Letterbox box = CanvasBox();
+                    engine.Service<App>().SetScreenSize(
+                        {static_cast<float>(box.width), static_cast<float>(box.height)});
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                // SDL's renderer has already undone the letterbox: these are canvas units.
+                lastPointer_ = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+                input.QueuePointer(
+                    {e.type == SDL_MOUSEBUTTONDOWN ? PointerType::Down : PointerType::Up, lastPointer_, 0});
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                lastPointer_ = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
+                input.QueuePointer({PointerType::Move, lastPointer_, 0});
+                break;
+            case SDL_MOUSEWHEEL: {
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                float amount = e.wheel.preciseY;
+                if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) amount = -amount;
+                input.QueuePointer({PointerType::Wheel, lastPointer_, amount});
+                break;
+            }
+            case SDL_FINGERDOWN:
+                QueueFinger(input, PointerType::Down, e.tfinger.x, e.tfinger.y, e.tfinger.fingerId);
+                break;
+            case SDL_FINGERUP:
+                QueueFinger(input, PointerType::Up, e.tfinger.x, e.tfinger.y, e.tfinger.fingerId);
+                break;
+            case SDL_FINGERMOTION:
+                QueueFinger(input, PointerType::Move, e.tfinger.x, e.tfinger.y, e.tfinger.fingerId);
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (e.key.repeat || !IsBackKey(e.key)) break;
+                input.QueueBackKey(e.type == SDL_KEYDOWN);
+                break;
+            default:
+                break;
+        }
+    }
+    return open;
+}
+
+void Platform::Present() { renderer_->Present(); }
+
+Picture Platform::ReadFrame() { return renderer_->ReadPixels(); }
+
+void Platform::InjectMouse(PointerType type, Vec2 windowPosition) {
+    SDL_Event e{};
+    const Uint32 window = SDL_GetWindowID(device_->window);
+    const int x = static_cast<int>(windowPosition.x), y = static_cast<int>(windowPosition.y);
+    if (type == PointerType::Move) {
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = window;
+        e.motion.x = x;
+        e.motion.y = y;
+    } else if (type == PointerType::Wheel) {
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.windowID = window;
+        e.wheel.y = 1;
+        e.wheel.preciseY = 1;
+    } else {
+        e.type = type == PointerType::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = window;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == PointerType::Down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+}
+
+void Platform::InjectFinger(PointerType type, Vec2 windowFraction, long long finger) {
+    SDL_Event e{};
+    e.type = type == PointerType::Down ? SDL_FINGERDOWN : type == PointerType::Up ? SDL_FINGERUP : SDL_FINGERMOTION;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = windowFraction.x;
+    e.tfinger.y = windowFraction.y;
+    e.tfinger.pressure = 1;
+    e.tfinger.windowID = SDL_GetWindowID(device_->window);
+    SDL_PushEvent(&e);
+}
+
+void Platform::InjectKey(bool androidBack, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = SDL_GetWindowID(device_->window);
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = androidBack ? SDLK_AC_BACK : SDLK_ESCAPE;
+    e.key.keysym.scancode = androidBack ? SDL_SCANCODE_AC_BACK : SDL_SCANCODE_ESCAPE;
+    SDL_PushEvent(&e);
+}
+
+void Platform::InjectWindowClose() {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/picture.h"
+#include "engine/sdl/letterbox.h"
+#include "engine/sdl/text_painter.h"
+
+namespace engine::sdl {
+
+class SdlRenderer;
+struct Device;
+
+struct PlatformOptions {
+    // No window on screen: SDL's offscreen driver (or dummy) and the software renderer, pixel-exact.
+    bool headless = false;
+    int windowWidth = 540;
+    int windowHeight = 960;
+    FontFiles fonts;
+    std::string title = "Modavel";
+    bool vsync = true;
+};
+
+// The SDL side of the app: the window, its renderer, events turned into engine input, the URL opener, the
+// image decoder for resources and the frame read-back for captures.
+class Platform {
+public:
+    // Null, with a one-line reason in `error`, when SDL cannot open a window (no display, say).
+    static std::unique_ptr<Platform> Open(const PlatformOptions& options, std::string* error);
+    ~Platform();
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    // Renderer, capture source, URL opener, resource decoder and screen size, into `engine`'s services.
+    void Install(Engine& engine);
+    // Hands pending window and input events to `engine`; false once the window is closed.
+    bool PumpEvents(Engine& engine);
+    void Present();
+
+    SdlRenderer& renderer() { return *renderer_; }
+    Picture ReadFrame();
+    // The window in pixels, and where the canvas sits in it.
+    int WindowWidth() const;
+    int WindowHeight() const;
+    Letterbox CanvasBox() const;
+    bool headless() const { return headless_; }
+    std::string VideoDriver() const;
+    std::string RendererName() const;
+
+    // Put events on SDL's queue as the window system would (window pixels; fingers in 0..1 of the window), so
+    // tests can drive the real event path.
+    void InjectMouse(Input::PointerEvent::Type type, Vec2 windowPosition);
+    void InjectFinger(Input::PointerEvent::Type type, Vec2 windowFraction, long long finger = 1);
+    void InjectKey(bool androidBack, bool down);
+    void InjectWindowClose();
+
+private:
+    Platform() = default;
+    void QueueFinger(Input& input, Input::PointerEvent::Type type, float fx, float fy, long long finger);
+
+    std::shared_ptr<Device> device_;
+    std::shared_ptr<SdlRenderer> renderer_;
+    bool headless_ = false;
+    long long activeFinger_ = -1;
+    Vec2 lastPointer_;
+};
+
+}  // namespace engine::sdl
