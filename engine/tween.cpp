@@ -325,7 +325,6 @@ void TweenSystem::KillAll() {
     const auto snapshot = tweens_;
     for (const auto& t : snapshot)
         if (!t->nested_) t->Kill();
-    tweens_.clear();
 }
 
 bool TweenSystem::IsTweening(const Object* target) const {

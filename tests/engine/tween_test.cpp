@@ -162,6 +162,16 @@ TEST_F(TweenTest, KillOfOneHandleAndKillWithCompletion) {
     EXPECT_EQ(completed, 1);
 }
 
+TEST_F(TweenTest, KillAllFromACompletionStopsTheTweensNotYetStepped) {
+    auto& tweens = world.engine().Service<TweenSystem>();
+    Tweens::Value(0, 1, 0.125f, [](float) {}).OnComplete([&] { tweens.KillAll(); });
+    auto scale = Tweens::Scale(girl, 2, 1).Handle();
+    world.Step(2);
+    EXPECT_FALSE(scale->IsActive());
+    EXPECT_EQ(girl->localScale().x, 1);
+    EXPECT_EQ(tweens.Count(), 0u);
+}
+
 TEST(TweenTenthTest, SequenceAppendsOneAfterAnotherAndJoinsRunTogether) {
     testing_support::TestWorld tenth{0.1f};
     auto* a = Object::Create("a");
