@@ -7,7 +7,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   nlohmann-json3-dev libcurl4-openssl-dev libspdlog-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcairo2-dev libpng-dev libsndfile1-dev fonts-dejavu-core libtweeny-dev
+  libcairo2-dev libpng-dev libfontconfig-dev libsndfile1-dev fonts-dejavu-core libtweeny-dev
 )
 
 missing=()

@@ -1,4 +1,7 @@
 // modavel_art: draws the game's pictures, sounds and item list.
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -28,15 +31,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     const auto t0 = std::chrono::steady_clock::now();
+    int status = 0;
     if (!out.empty()) {
         const int n = art::WriteAll(out, threads);
-        if (n < 0) return 1;
+        if (n < 0) status = 1;
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        std::printf("modavel_art: %d files in %s (%.1f s, %d threads)\n", n, out.c_str(), s, threads);
+        if (n >= 0) std::printf("modavel_art: %d files in %s (%.1f s, %d threads)\n", n, out.c_str(), s, threads);
     }
-    if (!sheet.empty() && !art::WriteContactSheet(sheet)) {
+    if (status == 0 && !sheet.empty() && !art::WriteContactSheet(sheet)) {
         std::fprintf(stderr, "modavel_art: cannot write %s\n", sheet.c_str());
-        return 1;
+        status = 1;
     }
-    return 0;
+    // Text goes through fontconfig; release its caches so leak checkers see a clean exit.
+    cairo_debug_reset_static_data();
+    FcFini();
+    return status;
 }
