@@ -48,8 +48,8 @@ private:
 template <class T>
 class Ref : public RefBase {
 public:
-    Ref() { Assign(nullptr); }
-    Ref(std::nullptr_t) { Assign(nullptr); }
+    Ref() = default;  // T may still be incomplete here
+    Ref(std::nullptr_t) {}
     Ref(T* p) { Assign(p); }
     Ref(const Ref& o) = default;
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>

@@ -1,0 +1,128 @@
+#include "levels/map.h"
+
+#include <algorithm>
+
+#include "core/save_manager.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/tween.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "levels/level_manager.h"
+#include "wardrobe/game_manager.h"
+
+namespace Log = engine::Log;
+
+void Map::Start() { StartRoutine(StartSequence()); }
+
+int Map::DoneIndex() const { return std::clamp(currenrLevelIndex - 1, 0, std::max(currentLevelCount, 0)); }
+
+engine::Routine Map::StartSequence() {
+    co_await engine::EndOfFrame{};  // the wardrobe builds its catalogue during the first frame
+    currentLevelCount = SaveManager::GetCurrLevel();
+    if (currentLevelCount > 11) {
+        Log::Info("MAXLEVEL");
+        SaveManager::SaveCurrLevel(0);
+        currentLevelCount = 0;
+    }
+    const int markers = static_cast<int>(images.size());
+    currenrLevelIndex = markers > 0 ? currentLevelCount % markers : 0;
+
+    const int done = DoneIndex();
+    for (int i = 0; i < done && i < markers; ++i)
+        if (images[i] && i < static_cast<int>(notWhiteSprites.size())) images[i]->sprite = notWhiteSprites[i];
+
+    if (startButton)
+        engine::Tweens::Scale(&startButton->object(), 1.2f, 0.3f).SetLoops(-1, engine::LoopType::Yoyo);
+
+    current = LevelManager::GetLevelVariant(SaveManager::GetCurrLevel());
+    Log::Info(current.id);
+
+    if (gm) {
+        if (auto item = gm->FindItem(current.backId))
+            gm->OnChooseItem(item);
+        else
+            Log::Error("No backdrop item " + current.backId + " in the wardrobe");
+    }
+    if (money) money->text = std::to_string(SaveManager::GetMoney());
+    if (completed) completed->object().SetActive(false);
+    // The gift panel's show and hide events pause the level timer once the panel exists.
+
+    currentImage = nullptr;
+    for (int i = 0; i < markers; ++i)
+        if (i + 1 == currenrLevelIndex) {
+            currentImage = images[i];
+            break;
+        }
+    if (currentImage) StartRoutine(BlinkImage());
+    if (auto* g = GameManager::inst.get()) g->currentScreen = GameManager::GameplayScreen::Map;
+}
+
+engine::Routine Map::BlinkImage() {
+    auto& e = engine::Engine::Get();
+    engine::Object* copy = engine::Object::Instantiate(currentImage->object(), &currentImage->object());
+    copy->SetLocalPosition({0, 0, 0});
+    engine::Ref<engine::ui::Image> fill(copy->GetComponent<engine::ui::Image>());
+    if (!fill) co_return;
+    fill->type = engine::ui::Image::Type::Filled;
+    fill->fillMethod = engine::ui::Image::FillMethod::Vertical;
+    const int done = DoneIndex();
+    if (done < static_cast<int>(notWhiteSprites.size())) fill->sprite = notWhiteSprites[done];
+    int i = 0;
+    float t = 0;
+    for (;;) {
+        if (t >= 1) {
+            if (fill) fill->SetFillAmount(1);
+            if (++i > 4) co_return;
+            t = 0;
+        }
+        if (fill) fill->SetFillAmount(t);
+        t += e.DeltaTime();
+        co_await engine::NextFrame{};
+    }
+}
+
+engine::SpritePtr Map::ThemeSprite() const {
+    for (const auto& s : themeSpritesEN)
+        if (s && !current.id.empty() && s->name.find(current.id) != std::string::npos) return s;
+    return nullptr;
+}
+
+void Map::OnStart() {
+    if (themeBottom && !themeBottom->object().activeSelf()) {
+        themeBottom->object().SetActive(true);
+        themeBottom->sprite = ThemeSprite();
+        Log::Info("IDDDDD" + current.id);
+        for (auto& m : images)
+            if (m) m->object().SetActive(false);
+        if (!images.empty() && images[0] && images[0]->object().parent()) images[0]->object().parent()->SetActive(false);
+        if (auto* g = GameManager::inst.get()) g->currentScreen = GameManager::GameplayScreen::Dressing;
+        return;
+    }
+    if (mapRoot) mapRoot->SetActive(false);
+    if (gm) {
+        gm->ShowCategories();
+        gm->ShowClothes();
+    }
+    if (themeTop) {
+        themeTop->sprite = ThemeSprite();
+        themeTop->object().SetActive(true);
+    }
+    timerIsRunning = true;
+    timerValue = 60;
+    if (OnGameStated.HasSubscribers()) OnGameStated.Invoke();
+    if (completed) completed->object().SetActive(true);
+    if (auto* g = GameManager::inst.get()) g->currentScreen = GameManager::GameplayScreen::Dressing;
+}
+
+void Map::OnComplted() {
+    if (auto* g = GameManager::inst.get()) g->currentScreen = GameManager::GameplayScreen::Voting;
+    // The contest starts here once it exists.
+    Log::Warning("No contest in this scene; the level cannot be judged yet");
+    timerIsRunning = false;
+    if (timer && timer->object().parent()) timer->object().parent()->SetActive(false);
+    if (completed) completed->object().SetActive(false);
+    if (money && money->object().parent()) money->object().parent()->SetActive(false);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/event.h"
+#include "engine/ref.h"
+#include "engine/sprite.h"
+#include "levels/level.h"
+
+namespace engine::ui {
+class Image;
+class Button;
+class Text;
+}  // namespace engine::ui
+class GameManager;
+
+// The level map: decides which level is played, shows the markers of levels won and the money, and starts
+// dressing on the second press of the start button.
+class Map : public engine::ComponentOf<Map> {
+public:
+    std::vector<engine::SpritePtr> notWhiteSprites;
+    std::vector<engine::Ref<engine::ui::Image>> images;
+    engine::Ref<engine::ui::Button> startButton;
+    int currentLevelCount = -1;
+    int currenrLevelIndex = 0;
+    engine::Ref<GameManager> gm;
+    engine::Ref<engine::ui::Text> money;
+    engine::Ref<engine::Object> mapRoot;
+    engine::Ref<engine::ui::Text> timer;
+    engine::Event<> OnGameStated;
+    engine::Ref<engine::ui::Button> completed;
+    engine::Ref<engine::Object> adsUnlock;  // the gift panel, once it exists
+    Level current;
+    engine::Ref<engine::Object> fightManager;  // the contest, once it exists
+    engine::Ref<engine::ui::Image> themeBottom;
+    engine::Ref<engine::ui::Image> themeTop;
+    engine::Ref<engine::ui::Image> currentImage;
+    std::vector<engine::SpritePtr> themeSpritesEN;
+    float timerValue = 0;
+    bool timerIsRunning = false;
+
+    void OnStart();
+    void OnComplted();
+    void RunTimer() {
+        timerIsRunning = true;
+        timerValue = 60;
+    }
+    void PauseTimer() { timerIsRunning = false; }
+    void UnpauseTimer() { timerIsRunning = true; }
+
+protected:
+    void Start() override;
+
+private:
+    engine::Routine StartSequence();
+    engine::Routine BlinkImage();
+    engine::SpritePtr ThemeSprite() const;
+    int DoneIndex() const;
+};

@@ -1,0 +1,230 @@
+#include <fstream>
+
+#include "core/save_manager.h"
+#include "engine/log.h"
+#include "engine/particles.h"
+#include "engine/resources.h"
+#include "engine/ui/list_layout.h"
+#include "engine/ui/scroll_view.h"
+#include "levels/map.h"
+#include "levels/time_counter.h"
+#include "scenes/kit.h"
+#include "scenes/launch_scene.h"
+#include "wardrobe/category_button.h"
+#include "wardrobe/cloth_button.h"
+#include "wardrobe/cloth_image.h"
+#include "wardrobe/game_manager.h"
+#include "wardrobe/gir_mover.h"
+
+using engine::Object;
+using engine::Ref;
+using namespace scenes::kit;
+
+namespace scenes {
+namespace {
+
+// The girl's figure canvas and the point on it (the face) she zooms about.
+constexpr float kFigureW = 720, kFigureH = 1280;
+constexpr engine::Vec2 kFacePivot{0.5f, 254.0f / 1280.0f};
+constexpr engine::Vec2 kFaceOnScreen{580, 470};
+
+// Layer order of the slots on the figure, back to front. The backdrop goes behind the figure itself.
+constexpr const char* kFrontSlots[] = {"eyebrows", "shadows", "lips", "shoes", "pants", "skirts", "blouses",
+                                       "dress", "coat", "necklace", "scarf", "earrings", "hair", "glasses",
+                                       "hat", "bags", "dogs"};
+
+std::vector<std::string> ItemNames() {
+    std::vector<std::string> names;
+    std::ifstream in(engine::Resources::Get().FilePath("items.txt"));
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) names.push_back(line);
+    if (names.empty()) engine::Log::Error("The item list items.txt is missing or empty; the wardrobe is empty");
+    return names;
+}
+
+ClothImage* Slot(const std::string& category, Object* girl, engine::Vec2 size, engine::Vec3 at) {
+    Object* o = Object::Create(category, girl);
+    o->SetSize(size);
+    o->SetPivot(kFacePivot);
+    o->SetLocalPosition(at);
+    auto* img = o->AddComponent<engine::ui::Image>();
+    img->raycastTarget = false;
+    o->SetActive(false);  // a slot shows only while it holds an item
+    auto* slot = o->AddComponent<ClothImage>();
+    slot->img = img;
+    return slot;
+}
+
+struct Girl {
+    Object* root;
+    engine::ui::Image* figure;
+    std::vector<Ref<ClothImage>> slots;
+};
+
+Girl BuildGirl(Object* parent) {
+    Girl g;
+    g.root = Node("Girl", parent, {kFaceOnScreen.x - kFacePivot.x * kFigureW, kFaceOnScreen.y - kFacePivot.y * kFigureH,
+                                   kFigureW, kFigureH, kFacePivot});
+    // The backdrop fills the canvas behind her (and zooms with her).
+    const engine::Vec2 bgSize{1080, 1920};
+    const engine::Vec3 bgAt{540 - kFaceOnScreen.x + (kFacePivot.x - 0.5f) * bgSize.x,
+                            960 - kFaceOnScreen.y + (kFacePivot.y - 0.5f) * bgSize.y, 0};
+    g.slots.emplace_back(Slot("bg", g.root, bgSize, bgAt));
+    Object* fig = Object::Create("Figure", g.root);
+    fig->SetSize({kFigureW, kFigureH});
+    fig->SetPivot(kFacePivot);
+    g.figure = fig->AddComponent<engine::ui::Image>();
+    g.figure->raycastTarget = false;
+    for (const char* c : kFrontSlots) g.slots.emplace_back(Slot(c, g.root, {kFigureW, kFigureH}, {}));
+    return g;
+}
+
+engine::ui::ScrollView* Strip(const std::string& name, Object* parent, Box box, bool vertical,
+                              engine::ui::ListLayout::Kind kind, float spacing) {
+    auto* frame = Image(name, parent, box, {.color = {255, 255, 255, 150}});
+    auto* view = frame->object().AddComponent<engine::ui::ScrollView>();
+    view->vertical = vertical;
+    view->horizontal = !vertical;
+    Object* content = Node("Content", &frame->object(), {0, 0, box.w, box.h, {0, 0}});
+    auto* layout = content->AddComponent<engine::ui::ListLayout>();
+    layout->kind = kind;
+    layout->spacing = {spacing, spacing};
+    layout->padding = {12, 12, 12, 12};
+    view->content = content;
+    return view;
+}
+
+}  // namespace
+
+void BuildGameplayScene() {
+    Object::Create("SaveManager")->AddComponent<SaveManager>();
+    Object* root = Root("Gameplay");
+    Image("Background", root, {0, 0, 1080, 1920}, {.sprite = "ui/gameplay_bg", .raycastTarget = false});
+
+    Object* wardrobe = Object::Create("Wardrobe", root);
+    auto* gm = wardrobe->AddComponent<GameManager>();
+    gm->clotingNames = ItemNames();
+    for (int i = 1; i <= 6; ++i) gm->girls.push_back(Sprite("girls/girl_" + std::to_string(i)));
+
+    Girl girl = BuildGirl(root);
+    gm->girl = girl.figure;
+    gm->clothImages = girl.slots;
+    auto* mover = girl.root->AddComponent<GirMover>();
+    mover->movetopoint = Node("ZoomFrom", root, {kFaceOnScreen.x - 10, 1500, 20, 20});
+    gm->girlMovier = mover;
+
+    // Categories down the left edge.
+    auto* cats = Strip("Categories", root, {8, 180, 184, 1340}, true, engine::ui::ListLayout::Kind::Column, 10);
+    gm->CategoriesScroll = cats;
+    {
+        Object* content = cats->content.get();
+        auto* tmpl = Button("CategoryTemplate", content, {0, 0, 160, 160, {0.5f, 0.5f}, false},
+                            {.sprite = "ui/category_slot"});
+        auto* cb = tmpl->object().AddComponent<CategoryButton>();
+        cb->btn = tmpl;
+        cb->img = tmpl->object().GetComponent<engine::ui::Image>();
+        cb->t = Text("Label", &tmpl->object(), {0, 110, 160, 50}, {.text = "", .size = 26});
+        cb->lockObj = &Image("Lock", &tmpl->object(), {100, 0, 60, 60}, {.sprite = "ui/lock"})->object();
+        cb->lockObj->SetActive(false);
+        tmpl->onClick.Subscribe([self = Ref<CategoryButton>(cb)] {
+            if (self && GameManager::inst) GameManager::inst->OnShowCategory(self.get());
+        });
+        gm->categoryButtonTemplate = cb;
+    }
+
+    // Items in a strip along the bottom.
+    auto* items = Strip("Items", root, {0, 1560, 1080, 300}, false, engine::ui::ListLayout::Kind::Row, 14);
+    {
+        Object* content = items->content.get();
+        auto* tmpl = Button("ItemTemplate", content, {0, 0, 260, 260, {0.5f, 0.5f}, false}, {.sprite = "ui/item_slot"});
+        auto* button = tmpl->object().AddComponent<ClothButton>();
+        button->btn = tmpl;
+        button->img = tmpl->object().GetComponent<engine::ui::Image>();
+        button->t = Text("Label", &tmpl->object(), {0, 90, 260, 80}, {.text = "", .size = 30});
+        button->locked = Image("Lock", &tmpl->object(), {180, 10, 70, 70}, {.sprite = "ui/lock", .raycastTarget = false});
+        tmpl->onClick.Subscribe([self = Ref<ClothButton>(button)] {
+            if (self && GameManager::inst) GameManager::inst->OnChooseItem(self.get());
+        });
+        gm->clothButtonTemplate = button;
+    }
+    auto* bar = Node("ItemsScrollbar", root, {0, 1866, 1080, 40})->AddComponent<engine::ui::Scrollbar>();
+    bar->direction = engine::ui::Scrollbar::Direction::LeftToRight;
+    bar->scrollView = items;
+    items->horizontalScrollbar = bar;
+    gm->clothScrollbar = bar;
+
+    // Dressing controls down the right edge.
+    Object* controls = Node("Controls", root, {904, 200, 168, 720, {0, 0}});
+    auto* undo = Button("Undo", controls, {4, 0, 160, 160}, {.sprite = "ui/undo"});
+    undo->onClick.Subscribe([] {
+        if (GameManager::inst) GameManager::inst->OnUndo();
+    });
+    auto* undress = Button("Undress", controls, {4, 180, 160, 160}, {.sprite = "ui/undress"});
+    undress->onClick.Subscribe([] {
+        if (GameManager::inst) GameManager::inst->OnTakeOffAll();
+    });
+    auto* camera = Button("Camera", controls, {4, 360, 160, 160}, {.sprite = "ui/camera"});
+    camera->onClick.Subscribe([] {
+        if (GameManager::inst) GameManager::inst->PlayCameraSound();
+    });
+    gm->ButtonsToHide = {Ref<Object>(&cats->object()), Ref<Object>(&items->object()), Ref<Object>(&bar->object()),
+                         Ref<Object>(controls)};
+
+    Object* confetti = Node("Confetti", root, {kFaceOnScreen.x - 10, 600, 20, 20});
+    gm->confeti.emplace_back(confetti->AddComponent<engine::ParticleSystem>());
+
+    auto* congrats = Image("Congratulations", root, {90, 500, 900, 600}, {.sprite = "ui/panel"});
+    Text("Title", &congrats->object(), {0, 220, 900, 160}, {.text = "Congratulations!", .size = 80, .bold = true});
+    congrats->object().SetActive(false);
+    gm->progressPanel = &congrats->object();
+
+    // The level map.
+    Object* mapObj = Object::Create("LevelMap", root);
+    auto* map = mapObj->AddComponent<Map>();
+    map->gm = gm;
+    auto* themeTop = Image("ThemeTop", root, {190, 24, 700, 156}, {.sprite = "", .preserveAspect = true,
+                                                                  .raycastTarget = false});
+    themeTop->object().SetActive(false);
+    map->themeTop = themeTop;
+
+    auto* moneyPanel = Image("MoneyPanel", root, {16, 24, 300, 110}, {.sprite = "ui/button_small"});
+    Image("Coin", &moneyPanel->object(), {16, 23, 64, 64}, {.sprite = "ui/coin"});
+    map->money = Text("Money", &moneyPanel->object(), {90, 10, 200, 90}, {.text = "0", .size = 56, .bold = true});
+    auto* timerPanel = Node("TimerPanel", root, {764, 24, 300, 110});
+    map->timer = Text("Timer", timerPanel, {0, 0, 300, 110}, {.text = "", .size = 50});
+
+    Object* mapRoot = Node("Map", root, {0, 0, 1080, 1920, {0, 0}});
+    Image("Shade", mapRoot, {0, 0, 1080, 1920}, {.color = {40, 10, 60, 110}});
+    map->mapRoot = mapRoot;
+    Object* row = Node("Markers", mapRoot, {90, 260, 900, 340, {0, 0}});
+    for (int i = 0; i < 12; ++i) {
+        const float x = static_cast<float>(i % 6) * 150 + 5, y = static_cast<float>(i / 6) * 170 + 10;
+        auto* m = Image("Marker" + std::to_string(i + 1), row, {x, y, 140, 140},
+                        {.sprite = "map/marker_" + std::to_string(i + 1), .raycastTarget = false});
+        map->images.emplace_back(m);
+        map->notWhiteSprites.push_back(Sprite("map/marker_done_" + std::to_string(i + 1)));
+    }
+    auto* themeBottom = Image("ThemeBottom", mapRoot, {90, 640, 900, 600}, {.raycastTarget = false});
+    themeBottom->object().SetActive(false);
+    map->themeBottom = themeBottom;
+    for (const auto& level : {"1_streetwear", "2_shopping_time", "3_friends_party", "4_photosession",
+                              "5_night_club", "6_cold_weather", "7_office", "8_cinema", "9_birthday",
+                              "10_red_carpet", "11_romantic_meeting", "12_exhibition_gallery"}) {
+        map->themeSpritesEN.push_back(Sprite(std::string("themes/theme_") + level + "_big"));
+    }
+    auto* start = Button("Start", mapRoot, {330, 1340, 420, 160}, {.sprite = "ui/start"});
+    start->onClick.Subscribe([m = Ref<Map>(map)] {
+        if (m) m->OnStart();
+    });
+    map->startButton = start;
+
+    auto* done = Button("Completed", root, {630, 1380, 420, 160}, {.sprite = "ui/completed"});
+    done->onClick.Subscribe([m = Ref<Map>(map)] {
+        if (m) m->OnComplted();
+    });
+    map->completed = done;
+
+    Object::Create("Countdown", root)->AddComponent<TimeCounter>();
+}
+
+}  // namespace scenes

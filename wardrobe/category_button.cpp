@@ -1,0 +1,39 @@
+#include "wardrobe/category_button.h"
+
+#include "engine/object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "wardrobe/cloth_image.h"
+
+void CategoryButton::Init(const CategoryItemPtr& c) {
+    category = c;
+    if (t) {
+        t->text = c ? c->name : "";
+        t->object().SetActive(false);
+    }
+    UpdateLook();
+    if (c && c->clothImage) c->clothImage->OnChangeCloth.Subscribe(this, &CategoryButton::UpdateLook);
+}
+
+void CategoryButton::UpdateLook() {
+    if (!category) return;
+    if (category->name == "bg") object().SetActive(false);
+    if (btn) btn->transition = engine::ui::Button::Transition::SpriteSwap;
+    const bool filled = category->clothImage && category->clothImage->currentCloth;
+    if (img) img->sprite = filled ? category->on : category->off;
+    if (btn) btn->spriteState.pressed = filled ? category->off : category->on;
+}
+
+void CategoryButton::DisableLock() {
+    if (lockObj) lockObj->SetActive(false);
+}
+
+void CategoryButton::EnableLock() {
+    if (lockObj) lockObj->SetActive(true);
+}
+
+void CategoryButton::OnDestroy() {
+    if (category && category->clothImage)
+        category->clothImage->OnChangeCloth.Unsubscribe(this, &CategoryButton::UpdateLook);
+}

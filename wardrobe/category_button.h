@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/component.h"
+#include "engine/ref.h"
+#include "wardrobe/category_item.h"
+
+namespace engine::ui {
+class Image;
+class Button;
+class Text;
+}  // namespace engine::ui
+
+// A category's button: shows whether the girl wears something of it; a click opens or closes it.
+class CategoryButton : public engine::ComponentOf<CategoryButton> {
+public:
+    engine::Ref<engine::ui::Image> img;
+    engine::Ref<engine::ui::Button> btn;
+    CategoryItemPtr category;
+    engine::Ref<engine::ui::Text> t;
+    engine::Ref<engine::Object> lockObj;
+
+    void Init(const CategoryItemPtr& c);
+    void UpdateLook();
+    void DisableLock();
+    void EnableLock();
+
+protected:
+    void OnDestroy() override;
+};

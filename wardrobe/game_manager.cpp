@@ -1,0 +1,407 @@
+#include "wardrobe/game_manager.h"
+
+#include <algorithm>
+#include <set>
+
+#include "core/save_manager.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/prefs.h"
+#include "engine/resources.h"
+#include "engine/ui/image.h"
+#include "engine/ui/scroll_view.h"
+
+#include "shell/back_button_manager.h"
+#include "shell/sound_manager.h"
+#include "wardrobe/category_button.h"
+#include "wardrobe/cloth_button.h"
+#include "wardrobe/cloth_image.h"
+#include "wardrobe/gir_mover.h"
+
+namespace Log = engine::Log;
+using engine::Object;
+
+engine::Ref<GameManager> GameManager::inst;
+std::string GameManager::girlName = "girl_1";
+std::string GameManager::backName = "bg";
+
+const std::array<const char*, 18> GameManager::categoriesOrder = {
+    "bg",   "hair",     "dress",    "blouses", "skirts", "pants", "coat", "shoes",    "necklace",
+    "earrings", "glasses", "hat",  "scarf",   "bags",   "dogs",  "eyebrows", "shadows", "lips"};
+const std::array<const char*, 8> GameManager::categoriesToScale = {"earrings", "eyebrows", "glasses", "hair",
+                                                                   "hat",      "lips",     "necklace", "shadows"};
+
+namespace {
+
+bool InDailyRewards(const std::string&) {
+    // The daily reward list arrives with the daily reward service; until then no item is held back.
+    return false;
+}
+
+bool Contains(const std::vector<std::string>& list, const std::string& s) {
+    return std::find(list.begin(), list.end(), s) != list.end();
+}
+
+}  // namespace
+
+void GameManager::Awake() {
+    currentScreen = GameplayScreen::Map;
+    inst = this;
+}
+
+void GameManager::Start() {
+    if (girl) {
+        auto it = std::find_if(girls.begin(), girls.end(), [](const auto& s) { return s && s->name == girlName; });
+        if (it != girls.end())
+            girl->sprite = *it;
+        else
+            Log::Error("No girl figure named " + girlName + "; the figure keeps its picture");
+    }
+    InitStuffByNames();
+    CreateTestCategories();
+    LockClothing();
+    HideClothites();
+    OrderCategoryButtons();
+    BackButtonManager::SetAction([] {
+        if (inst) inst->LoadMenu();
+    });
+    static const char* names[] = {"", "Map", "Dressing", "Voting", "Win", "Lose"};
+    Log::Info(names[static_cast<int>(currentScreen)]);
+    if (currentScreen == GameplayScreen::Map) {
+        Log::Info("Hide categories");
+        RemoveBackgroundCategory();
+        HideCategories();
+        HideClothites();
+    }
+}
+
+// --- catalogue ---------------------------------------------------------------------------------------------
+
+void GameManager::InitStuffByNames() {
+    clothes.clear();
+    clothButtons.clear();
+    for (const auto& name : clotingNames)
+        clothes.push_back(std::make_shared<СlothingItem>(name, true, nullptr, nullptr, nullptr,
+                                                         СlothingItem::CategoryOf(name)));
+}
+
+void GameManager::CreateTestCategories() {
+    std::vector<std::string> names;
+    std::set<std::string> seen;
+    for (const auto& item : clothes)
+        if (item->id.find('_') != std::string::npos && seen.insert(item->categoryName).second)
+            names.push_back(item->categoryName);
+
+    auto& res = engine::Resources::Get();
+    for (const auto& name : names) {
+        if (name.empty()) {
+            // A name such as "_7" has no category part: there is nothing to build a category from.
+            Log::Error("Item names beginning with \"_\" name no category; they are left out");
+            continue;
+        }
+        auto cat = std::make_shared<CategoryItem>(true, name);
+        for (const auto& item : clothes)
+            if (item->categoryName == name) {
+                cat->clothes.push_back(item);
+                item->category = cat;
+            }
+        cat->off = res.LoadSprite(CategoryItem::IconPath(name, false));
+        cat->on = res.LoadSprite(CategoryItem::IconPath(name, true));
+        cat->clothImage = SlotFor(name);
+        if (!cat->clothImage) Log::Error("No outfit slot named " + name + "; its items cannot be worn");
+        categories.push_back(cat);
+
+        if (!categoryButtonTemplate) continue;
+        Object& tmpl = categoryButtonTemplate->object();
+        Object* copy = Object::Instantiate(tmpl, tmpl.parent());
+        auto* button = copy->GetComponent<CategoryButton>();
+        button->Init(cat);
+        copy->SetActive(true);
+        categoryButtons.emplace_back(button);
+        if (name == "bg") copy->SetActive(false);
+    }
+    for (const auto& item : clothes)
+        if (item->categoryName.empty()) item->categoryName = "whtat is that";
+}
+
+void GameManager::LockClothing() {
+    const auto& unlocked = SaveManager::AccessoryNames();
+    for (const auto& cat : categories) {
+        if (cat->name == "bg") continue;
+        const std::size_t half = cat->clothes.size() / 2;
+        for (std::size_t i = 0; i < cat->clothes.size(); ++i) {
+            auto& item = cat->clothes[i];
+            item->unlocked = i < half || Contains(unlocked, item->id);
+        }
+    }
+}
+
+void GameManager::OrderCategoryButtons() {
+    for (std::size_t i = 0; i < categoriesOrder.size(); ++i) {
+        auto it = std::find_if(categoryButtons.begin(), categoryButtons.end(), [&](const auto& b) {
+            auto c = b ? b->category : nullptr;
+            return c && c->name == categoriesOrder[i];
+        });
+        if (it == categoryButtons.end()) {
+            Log::Warning(std::string("No category ") + categoriesOrder[i] + " in the item list");
+            continue;
+        }
+        (*it)->object().SetSiblingIndex(static_cast<int>(i + 1));
+    }
+}
+
+// --- screen states -------------------------------------------------------------------------------------
+
+void GameManager::RemoveBackgroundCategory() {
+    auto it = std::find_if(categoryButtons.begin(), categoryButtons.end(),
+                           [](const auto& b) { return b && b->category && b->category->name == "bg"; });
+    if (it == categoryButtons.end()) return;
+    auto button = *it;
+    categoryButtons.erase(it);
+    button->object().SetActive(false);
+}
+
+void GameManager::ShowCategories() {
+    for (auto& b : categoryButtons)
+        if (b && !(b->category && b->category->name == "bg")) b->object().SetActive(true);
+    for (auto& o : ButtonsToHide)
+        if (o) o->SetActive(true);
+    for (auto& b : categoryButtons)
+        if (b && b->category && b->category->name == "bg") {
+            b->object().SetActive(false);
+            break;
+        }
+}
+
+void GameManager::HideCategories() {
+    for (auto& b : categoryButtons)
+        if (b) b->object().SetActive(false);
+    for (auto& o : ButtonsToHide)
+        if (o) o->SetActive(false);
+}
+
+void GameManager::HideClothites() {
+    for (auto& b : clothButtons) {
+        if (!b) continue;
+        b->object().SetActive(false);
+        b->Hide();
+    }
+    BackButtonManager::SetAction([] {
+        if (inst) inst->LoadMenu();
+    });
+}
+
+void GameManager::ShowClothes() {
+    for (auto& b : clothButtons) {
+        if (!b) continue;
+        b->object().SetActive(false);
+        b->Hide();
+    }
+    StartRoutine(LerpCategoriesScroll());
+}
+
+engine::Routine GameManager::LerpCategoriesScroll() {
+    auto& e = engine::Engine::Get();
+    auto setPos = [this](float vertical, float horizontal) {
+        if (!CategoriesScroll) return;
+        if (CategoriesScroll->vertical)
+            CategoriesScroll->SetVerticalNormalizedPosition(vertical);
+        else
+            CategoriesScroll->SetHorizontalNormalizedPosition(horizontal);
+    };
+    for (float t = 0; t < 0.75f; t += e.DeltaTime()) {
+        setPos(1 - t / 0.75f, t / 0.75f);
+        co_await engine::NextFrame{};
+    }
+    for (float t = 0; t < 0.35f; t += e.DeltaTime()) co_await engine::NextFrame{};
+    for (float t = 0; t < 0.35f; t += e.DeltaTime()) {
+        setPos(t / 0.35f, 1 - t / 0.35f);
+        co_await engine::NextFrame{};
+    }
+    ShowCategory("dress");
+}
+
+bool GameManager::ClothingIsShowing() const {
+    return std::any_of(clothButtons.begin(), clothButtons.end(),
+                       [](const auto& b) { return b && b->object().activeInHierarchy(); });
+}
+
+std::string GameManager::CurrentCategory() const {
+    for (const auto& b : clothButtons)
+        if (b && b->object().activeInHierarchy() && b->cloth) return b->cloth->categoryName;
+    return "";
+}
+
+bool GameManager::IsCloseUp(const std::string& category) {
+    return std::any_of(categoriesToScale.begin(), categoriesToScale.end(),
+                       [&](const char* c) { return category == c; });
+}
+
+bool GameManager::CheckCatNeedsScale() const { return IsCloseUp(CurrentCategory()); }
+
+void GameManager::OnShowCategory(CategoryButton* button) {
+    if (!button || !button->category) return;
+    const bool wasOpen = CurrentCategory() == button->category->name;
+    HideClothites();
+    if (wasOpen) return;
+    ShowCategory(button->category->name);
+    Log::Info("click");
+    PlayClick();
+}
+
+void GameManager::ShowCategory(const std::string& c) {
+    for (auto& b : clothButtons)
+        if (b) Object::Destroy(&b->object());
+    clothButtons.clear();
+    if (!clothButtonTemplate) {
+        Log::Error("No item button template; category " + c + " cannot open");
+        return;
+    }
+
+    Object& tmpl = clothButtonTemplate->object();
+    const auto& granted = SaveManager::AccessoryNames();
+    for (const auto& item : clothes) {
+        if (item->categoryName != c) continue;
+        Object* copy = Object::Instantiate(tmpl, tmpl.parent());
+        copy->SetName(item->id);
+        auto* button = copy->GetComponent<ClothButton>();
+        button->Init(item);
+        clothButtons.emplace_back(button);
+        if (InDailyRewards(item->id) && !Contains(granted, item->id)) {
+            copy->SetActive(false);
+            button->Hide();
+        } else {
+            copy->SetActive(true);
+            button->Show();
+        }
+    }
+
+    auto sorted = clothButtons;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return !a->cloth->unlocked && b->cloth->unlocked; });
+    for (auto& b : sorted) b->object().SetAsFirstSibling();
+
+    if (clothScrollbar) clothScrollbar->SetValue(0);
+    BackButtonManager::SetAction([] {
+        if (inst) inst->HideClothites();
+    });
+    if (girlMovier) {
+        if (IsCloseUp(c))
+            girlMovier->ScaleUp();
+        else
+            girlMovier->ScaleDown();
+        girlMovier->autoScaled = false;
+    }
+    for (auto& b : clothButtons)
+        if (b->cloth->present && !b->cloth->unlocked) b->object().SetActive(false);
+}
+
+// --- choosing ------------------------------------------------------------------------------------------
+
+ClothImage* GameManager::SlotFor(const std::string& category) const {
+    for (const auto& slot : clothImages)
+        if (slot && slot->object().name() == category) return slot.get();
+    return nullptr;
+}
+
+ClothingItemPtr GameManager::FindItem(const std::string& id) const {
+    for (const auto& item : clothes)
+        if (item->id == id) return item;
+    return nullptr;
+}
+
+void GameManager::OnChooseItem(ClothButton* button) {
+    if (!button) return;
+    Log::Info(button->object().name());
+    OnChooseItem(button->cloth);
+}
+
+void GameManager::OnChooseItem(const ClothingItemPtr& item) {
+    if (!item) return;
+    Log::Info(item->unlocked ? "True" : "False");
+    if (!item->unlocked) {
+        // The rewarded unlock takes over here once adverts exist.
+        Log::Warning("No rewarded unlock in this scene; " + item->id + " stays locked");
+        return;
+    }
+    ClothImage* slot = SlotFor(item->categoryName);
+    if (!slot) {
+        Log::Error("No outfit slot named " + item->categoryName + " for " + item->id);
+        return;
+    }
+    slot->TakeOn(item, true);
+
+    static const std::vector<std::pair<std::string, std::vector<std::string>>> clashes = {
+        {"skirts", {"pants", "dress"}},
+        {"dress", {"pants", "skirts", "blouses"}},
+        {"pants", {"dress", "skirts"}},
+        {"blouses", {"dress"}},
+    };
+    for (const auto& [category, off] : clashes) {
+        if (category != item->categoryName) continue;
+        for (const auto& name : off)
+            if (auto* other = SlotFor(name)) other->TakeOff(true);
+    }
+    PlayClick();
+}
+
+void GameManager::OnUndo() {
+    auto& history = ClothImage::history;
+    // Records of slots from an earlier showing of the scene are gone with their slots.
+    std::erase_if(history, [](const HistoryRecord& r) { return !r.clothImage; });
+    if (history.empty()) return;
+    const auto frame = history.back().frameCount;
+    std::vector<HistoryRecord> undo, keep;
+    for (auto& r : history) (r.frameCount == frame ? undo : keep).push_back(r);
+    for (auto& r : undo) {
+        if (!r.clothImage) continue;
+        if (r.actionType == HistoryRecord::ActionType::TakeOn)
+            r.clothImage->TakeOff(false);
+        else
+            r.clothImage->TakeOn(r.clothingItem, false);
+    }
+    history = std::move(keep);
+}
+
+void GameManager::OnTakeOffAll() {
+    for (auto& slot : clothImages)
+        if (slot && slot->object().name().find("bg") == std::string::npos) slot->TakeOff(true);
+}
+
+void GameManager::LoadMenu() {
+    engine::Engine::Get().LoadScene(0);
+    PlayClick();
+}
+
+void GameManager::ReloadLevel() {
+    auto& e = engine::Engine::Get();
+    e.LoadScene(e.ActiveSceneBuildIndex());
+    PlayClick();
+}
+
+void GameManager::PlayCameraSound() {
+    if (auto* sm = SoundManager::inst.get()) sm->PlaySound(sm->cameraSound, 0, false);
+}
+
+void GameManager::ActivateProgressPanel() {
+    if (progressPanel) progressPanel->SetActive(true);
+}
+
+void GameManager::PlayClick() {
+    if (auto* sm = SoundManager::inst.get()) sm->PlayButtonClick();
+}
+
+// --- authoring -----------------------------------------------------------------------------------------
+
+void GameManager::GrabClotingImages() {
+    clotingNames.clear();
+    for (const auto& s : clothesSprites)
+        if (s) clotingNames.push_back(s->name);
+}
+
+void GameManager::remove116() {
+    if (clotingNames.size() > 116) clotingNames.erase(clotingNames.begin() + 116);
+}
+
+void GameManager::DelPrefs() { engine::Prefs::DeleteAll(); }

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/particles.h"
+#include "engine/ref.h"
+#include "engine/sprite.h"
+#include "wardrobe/category_item.h"
+#include "wardrobe/clothing_item.h"
+
+namespace engine::ui {
+class Image;
+class ScrollView;
+class Scrollbar;
+}  // namespace engine::ui
+class CategoryButton;
+class ClothButton;
+class ClothImage;
+class GirMover;
+
+// The gameplay scene's wardrobe: builds the catalogue, shows categories and items, and applies the dressing
+// rules when the player chooses an item.
+class GameManager : public engine::ComponentOf<GameManager> {
+public:
+    enum class GameplayScreen { Map = 1, Dressing = 2, Voting = 3, Win = 4, Lose = 5 };
+
+    static engine::Ref<GameManager> inst;
+    static std::string girlName;  // chosen in the menu
+    static std::string backName;
+
+    // Catalogue.
+    std::vector<engine::SpritePtr> clothesSprites;
+    std::vector<std::string> clotingNames;
+    std::vector<ClothingItemPtr> clothes;
+    std::vector<CategoryItemPtr> categories;
+    std::vector<engine::Ref<CategoryButton>> categoryButtons;
+    engine::Ref<CategoryButton> categoryButtonTemplate;
+    std::vector<engine::Ref<ClothImage>> clothImages;
+    static const std::array<const char*, 18> categoriesOrder;
+    static const std::array<const char*, 8> categoriesToScale;
+
+    // Dressing screen.
+    GameplayScreen currentScreen = GameplayScreen::Map;
+    std::vector<engine::SpritePtr> girls;
+    engine::Ref<engine::ui::Image> girl;
+    std::vector<engine::Ref<ClothButton>> clothButtons;
+    engine::Ref<ClothButton> clothButtonTemplate;
+    engine::Ref<engine::ui::ScrollView> CategoriesScroll;
+    engine::Ref<engine::ui::Scrollbar> clothScrollbar;
+    std::vector<engine::Ref<engine::Object>> ButtonsToHide;
+    engine::Ref<GirMover> girlMovier;
+    engine::Ref<engine::Object> adsUnclock;  // the gift panel, once it exists
+    engine::Ref<engine::Object> progressPanel;
+    std::vector<engine::Ref<engine::ParticleSystem>> confeti;
+
+    // Catalogue build steps, in this order.
+    void InitStuffByNames();
+    void CreateTestCategories();
+    void LockClothing();
+    void OrderCategoryButtons();
+
+    void ShowCategories();
+    void HideCategories();
+    void ShowClothes();
+    void HideClothites();
+    void RemoveBackgroundCategory();
+    void ShowCategory(const std::string& c);
+    bool ClothingIsShowing() const;
+    std::string CurrentCategory() const;
+    bool CheckCatNeedsScale() const;
+
+    void OnShowCategory(CategoryButton* button);
+    void OnChooseItem(ClothButton* button);
+    void OnChooseItem(const ClothingItemPtr& item);
+    void OnUndo();
+    void OnTakeOffAll();
+    void LoadMenu();
+    void ReloadLevel();
+    void PlayCameraSound();
+    void ActivateProgressPanel();
+
+    ClothImage* SlotFor(const std::string& category) const;
+    ClothingItemPtr FindItem(const std::string& id) const;
+
+    // Authoring commands of the scene editor.
+    void GrabClotingImages();
+    void remove116();
+    void DelPrefs();
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    engine::Routine LerpCategoriesScroll();
+    static bool IsCloseUp(const std::string& category);
+    static void PlayClick();
+};
