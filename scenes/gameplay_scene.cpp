@@ -96,14 +96,14 @@ engine::ui::ScrollView* Strip(const std::string& name, Object* parent, Box box, 
 
 }  // namespace
 
-void BuildGameplayScene() {
+void BuildGameplayScene(const std::vector<std::string>& itemNames) {
     Object::Create("SaveManager")->AddComponent<SaveManager>();
     Object* root = Root("Gameplay");
     Image("Background", root, {0, 0, 1080, 1920}, {.sprite = "ui/gameplay_bg", .raycastTarget = false});
 
     Object* wardrobe = Object::Create("Wardrobe", root);
     auto* gm = wardrobe->AddComponent<GameManager>();
-    gm->clotingNames = ItemNames();
+    gm->clotingNames = itemNames.empty() ? ItemNames() : itemNames;
     for (int i = 1; i <= 6; ++i) gm->girls.push_back(Sprite("girls/girl_" + std::to_string(i)));
 
     Girl girl = BuildGirl(root);

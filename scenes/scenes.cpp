@@ -6,7 +6,7 @@ namespace scenes {
 
 void RegisterAll(engine::Engine& engine) {
     engine.RegisterScene(kLaunchScene, "Launch", BuildLaunchScene);
-    engine.RegisterScene(kGameplayScene, "Gameplay", BuildGameplayScene);
+    engine.RegisterScene(kGameplayScene, "Gameplay", [] { BuildGameplayScene(); });
 }
 
 }  // namespace scenes

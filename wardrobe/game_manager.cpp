@@ -115,6 +115,7 @@ void GameManager::CreateTestCategories() {
         if (!categoryButtonTemplate) continue;
         Object& tmpl = categoryButtonTemplate->object();
         Object* copy = Object::Instantiate(tmpl, tmpl.parent());
+        copy->SetName(name);  // so automation can find it
         auto* button = copy->GetComponent<CategoryButton>();
         button->Init(cat);
         copy->SetActive(true);

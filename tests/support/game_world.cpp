@@ -1,0 +1,68 @@
+#include "support/game_world.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/files.h"
+#include "engine/input.h"
+#include "engine/resources.h"
+#include "engine/sdl/image_codec.h"
+#include "engine/ui/canvas.h"
+#include "scenes/launch_scene.h"
+#include "wardrobe/cloth_image.h"
+#include "wardrobe/game_manager.h"
+
+namespace testing_support {
+
+GameWorld::GameWorld(std::vector<std::string> itemNames, float frameTime) : TestWorld(frameTime) {
+    auto& res = engine::Resources::Get();
+    res.SetRoot(MODAVEL_ASSETS_DIR);
+    res.SetDecoder([](const std::filesystem::path& file) -> std::optional<engine::Picture> {
+        auto bytes = engine::Files::ReadAll(file);
+        if (!bytes) return std::nullopt;
+        return engine::DecodeImage(*bytes);
+    });
+    engine::ui::InstallUi(engine());
+    // The history lives for the whole program; each test starts a program of its own.
+    ClothImage::history.clear();
+    GameManager::girlName = "girl_1";
+    engine().RegisterScene(scenes::kLaunchScene, "Launch", scenes::BuildLaunchScene);
+    engine().RegisterScene(scenes::kGameplayScene, "Gameplay",
+                           [names = std::move(itemNames)] { scenes::BuildGameplayScene(names); });
+}
+
+GameWorld::~GameWorld() = default;
+
+void GameWorld::Launch() {
+    engine().LoadScene(scenes::kLaunchScene);
+    Step(3);  // start-up, then the gameplay scene's first frame with the map's start at its end
+}
+
+engine::Object* GameWorld::Find(const std::string& path) const {
+    return const_cast<GameWorld*>(this)->engine().FindByPath(path);
+}
+
+bool GameWorld::Shown(const std::string& path) const {
+    auto* o = Find(path);
+    return o && o->activeInHierarchy();
+}
+
+void GameWorld::Click(const std::string& path) {
+    auto* o = Find(path);
+    ASSERT_NE(o, nullptr) << path;
+    ASSERT_TRUE(o->activeInHierarchy()) << path << " is hidden";
+    const auto at = engine::ui::CenterOf(o);
+    auto& input = engine::Input::Get();
+    input.QueuePointer({engine::Input::PointerEvent::Type::Down, at});
+    Step();
+    input.QueuePointer({engine::Input::PointerEvent::Type::Up, at});
+    Step();
+}
+
+void GameWorld::Back() {
+    engine::Input::Get().QueueBackKey(true);
+    Step();
+    engine::Input::Get().QueueBackKey(false);
+    Step();
+}
+
+}  // namespace testing_support

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "support/test_world.h"
+
+namespace testing_support {
+
+// The real game scenes on a headless engine: the resource folder the art tool wrote, the launch scene at
+// build index 0 and the gameplay scene at 1 (optionally with a small item list). Input goes in as a player's
+// would: pointer presses found by hit testing, and the back key.
+class GameWorld : public TestWorld {
+public:
+    explicit GameWorld(std::vector<std::string> itemNames = {}, float frameTime = 1.0f / 60.0f);
+    ~GameWorld();
+
+    // Launch and run until the level map has finished its start (the end of the gameplay scene's first frame).
+    void Launch();
+    // Press and release at the centre of the object at `path`, a frame each; fails the test when the object is
+    // missing or hidden.
+    void Click(const std::string& path);
+    void Back();
+    engine::Object* Find(const std::string& path) const;
+    bool Shown(const std::string& path) const;
+};
+
+}  // namespace testing_support
