@@ -223,10 +223,11 @@ void Face(cairo_t* cr, const GirlLook& look, bool brows_and_mouth) {
 std::vector<PathFn> HeadParts() {
     return {
         [](cairo_t* c) {
+            // The neck flares into the shoulders.
             cairo_move_to(c, kCx - kNeckHalf, kNeckTop);
-            cairo_line_to(c, kCx - kNeckHalf - 3, kNeckBottom + 6);
-            cairo_line_to(c, kCx + kNeckHalf + 3, kNeckBottom + 6);
-            cairo_line_to(c, kCx + kNeckHalf, kNeckTop);
+            cairo_curve_to(c, kCx - kNeckHalf, 370, kCx - kNeckHalf - 4, 392, kCx - kNeckHalf - 22, kNeckBottom + 8);
+            cairo_line_to(c, kCx + kNeckHalf + 22, kNeckBottom + 8);
+            cairo_curve_to(c, kCx + kNeckHalf + 4, 392, kCx + kNeckHalf, 370, kCx + kNeckHalf, kNeckTop);
             cairo_close_path(c);
         },
         [](cairo_t* c) { Ellipse(c, kCx - kEarDx, kEarY, 12, 20, 0.15); },

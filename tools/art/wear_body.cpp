@@ -107,6 +107,13 @@ void AddTopParts(std::vector<PathFn>& parts, const TopStyle& st) {
                 const double e1 = st.sleeve == Sleeve::kPuff ? 10 : 4 + st.flare;
                 SmoothClosed(c, Arm(s).Outline(t0, end, e0, e1, 6));
             });
+            // A rounded shoulder cap closes the gap between the body's top edge and the sleeve.
+            if (t0 == 0.0)
+                parts.push_back([=](cairo_t* c) {
+                    const LimbPoint root = Arm(s).At(0);
+                    const double r = root.hw + (st.sleeve == Sleeve::kPuff ? 16 : 5);
+                    Ellipse(c, root.p.x, root.p.y + 2, r, r);
+                });
         }
     }
 }
@@ -510,7 +517,12 @@ void DrawCoat(cairo_t* cr, Rng& rng) {
             pts.push_back({kCx + s * (open ? 40 : -4), 560});
             Polygon(c, pts);
         });
-        parts.push_back([=](cairo_t* c) { SmoothClosed(c, Arm(s).Outline(0, 0.97, ease - 4, ease - 6, 8)); });
+        // Roomy at the shoulder so puffed blouse sleeves stay inside.
+        parts.push_back([=](cairo_t* c) { SmoothClosed(c, Arm(s).Outline(0, 0.97, ease + 6, ease - 6, 8)); });
+        parts.push_back([=](cairo_t* c) {
+            const LimbPoint root = Arm(s).At(0);
+            Ellipse(c, root.p.x, root.p.y + 2, root.hw + ease + 6, root.hw + ease + 2);
+        });
     }
     Piece(cr, parts, f, kBodyBox, 3.0, [&](cairo_t* c) {
         const Rgb line = OutlineOf(f.base);

@@ -273,11 +273,12 @@ void DrawShoes(cairo_t* cr, Rng& rng) {
                 break;
             case 2:
                 parts.push_back([=](cairo_t* cx) { foot(cx, 6, 0); });
-                parts.push_back([=](cairo_t* cx) { SmoothClosed(cx, Leg(s).Outline(0.86, 1.0, 6, 8, 4)); });
+                parts.push_back([=](cairo_t* cx) { SmoothClosed(cx, Leg(s).Outline(0.86, 1.0, 8, 14, 4)); });
                 break;
             case 3:
                 parts.push_back([=](cairo_t* cx) { foot(cx, 6, 0); });
-                parts.push_back([=](cairo_t* cx) { SmoothClosed(cx, Leg(s).Outline(0.5, 1.0, 8, 7, 8)); });
+                parts.push_back([=](cairo_t* cx) { // Wider at the ankle than the leg, so the shaft falls straight.
+                    SmoothClosed(cx, Leg(s).Outline(0.5, 1.0, 6, 17, 8)); });
                 break;
             case 4:
                 parts.push_back([=](cairo_t* cx) { RoundRect(cx, c.x - 22, c.y + 4, 44, 14, 6); });
