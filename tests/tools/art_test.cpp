@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -205,11 +206,32 @@ TEST(ArtSounds, WavFilesOfSensibleLength) {
         ASSERT_TRUE(in.read(head.data(), 44));
         EXPECT_EQ(std::string(head.data(), 4), "RIFF");
         EXPECT_EQ(std::string(head.data() + 8, 4), "WAVE");
+        uint16_t channels, bits;
+        uint32_t rate;
+        std::memcpy(&channels, head.data() + 22, 2);
+        std::memcpy(&rate, head.data() + 24, 4);
+        std::memcpy(&bits, head.data() + 34, 2);
+        EXPECT_EQ(channels, 1);
+        EXPECT_EQ(rate, 44100u);
+        EXPECT_EQ(bits, 16);
         const double seconds =
             static_cast<double>(fs::file_size(kAssets / "sounds" / (std::string(c.name) + ".wav")) - 44) / (2 * 44100);
         EXPECT_GE(seconds, c.min_s);
         EXPECT_LE(seconds, c.max_s);
     }
+}
+
+TEST(ArtSounds, MusicLoopsWithoutAClick) {
+    std::ifstream in(kAssets / "sounds/music.wav", std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 44u + 4);
+    std::vector<int16_t> pcm((bytes.size() - 44) / 2);
+    std::memcpy(pcm.data(), bytes.data() + 44, pcm.size() * 2);
+    int largest_step = 0;
+    for (size_t i = 1; i < pcm.size(); ++i) largest_step = std::max(largest_step, std::abs(pcm[i] - pcm[i - 1]));
+    // Going from the last sample back to the first is no bigger a jump than any step inside the music.
+    EXPECT_GT(largest_step, 0);
+    EXPECT_LE(std::abs(pcm.front() - pcm.back()), largest_step);
 }
 
 }  // namespace

@@ -13,17 +13,19 @@ constexpr int kRate = 44100;
 double NoteHz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
 
 // Adds a soft bell-like tone: a few harmonics with an exponential decay.
-void Tone(std::vector<float>& out, double start, double length, double hz, double gain, double decay = 6.0) {
+// With wrap, a tail running past the end continues at the start, so a loop has no seam.
+void Tone(std::vector<float>& out, double start, double length, double hz, double gain, double decay = 6.0,
+          bool wrap = false) {
     const size_t s0 = static_cast<size_t>(start * kRate);
     const size_t n = static_cast<size_t>(length * kRate);
-    for (size_t i = 0; i < n && s0 + i < out.size(); ++i) {
+    for (size_t i = 0; i < n && (wrap || s0 + i < out.size()); ++i) {
         const double t = static_cast<double>(i) / kRate;
         const double attack = std::min(1.0, t / 0.008);
         const double release = std::min(1.0, (length - t) / 0.03);
         const double env = attack * release * std::exp(-decay * t);
         const double w = 2 * M_PI * hz * t;
         const double v = std::sin(w) + 0.35 * std::sin(2 * w) + 0.12 * std::sin(3 * w);
-        out[s0 + i] += static_cast<float>(gain * env * v);
+        out[(s0 + i) % out.size()] += static_cast<float>(gain * env * v);
     }
 }
 
@@ -49,7 +51,7 @@ void Normalize(std::vector<float>& v, double peak) {
 std::vector<float> Buffer(double seconds) { return std::vector<float>(static_cast<size_t>(seconds * kRate), 0.0f); }
 
 std::vector<float> Music() {
-    // Four bars of I-V-vi-IV in C at 100 bpm, twice: 19.2 s, loops cleanly because every note ends inside.
+    // I-V-vi-IV in C at 100 bpm, twice round: 19.2 s.
     const double beat = 0.6;
     const int chords[4][3] = {{60, 64, 67}, {55, 59, 62}, {57, 60, 64}, {53, 57, 60}};
     const int bars = 8;
@@ -57,14 +59,14 @@ std::vector<float> Music() {
     for (int bar = 0; bar < bars; ++bar) {
         const auto& c = chords[bar % 4];
         const double t0 = bar * 4 * beat;
-        Tone(out, t0, 4 * beat - 0.05, NoteHz(c[0] - 12), 0.35, 1.2);  // bass
+        Tone(out, t0, 4 * beat - 0.05, NoteHz(c[0] - 12), 0.35, 1.2, true);  // bass
         for (int k = 0; k < 8; ++k) {
             // Arpeggio up and down the chord, eighth notes.
             static const int kPattern[8] = {0, 1, 2, 1, 0, 1, 2, 1};
             const int note = c[kPattern[k]] + (k >= 4 ? 12 : 0);
-            Tone(out, t0 + k * beat / 2, beat / 2 + 0.2, NoteHz(note), 0.18, 5.0);
+            Tone(out, t0 + k * beat / 2, beat / 2 + 0.2, NoteHz(note), 0.18, 5.0, true);
         }
-        Tone(out, t0, 2 * beat, NoteHz(c[2] + 12), 0.10, 2.0);
+        Tone(out, t0, 2 * beat, NoteHz(c[2] + 12), 0.10, 2.0, true);
     }
     Normalize(out, 0.55);
     return out;
