@@ -96,6 +96,7 @@ void BuildDemo() {
     Object* button = Place("Button", root, {540, 1480}, {560, 170});
     button->AddComponent<engine::ui::Image>()->color = {250, 120, 170, 255};
     auto* press = button->AddComponent<engine::ui::Button>();
+    press->colors.selected = press->colors.normal;  // a plain push button: no lasting mark after a click
     Label(Place("Caption", button, {0, 0}, {540, 150}), "Press me", 64, {255, 255, 255, 255}, true);
 
     auto* counter = root->AddComponent<DemoCounter>();

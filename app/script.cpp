@@ -76,7 +76,7 @@ ParsedScript ParseScript(std::string_view text) {
         c.line = number;
         c.text = std::string(line);
         const auto bad = [&](const std::string& why) {
-            out.error = "line " + std::to_string(number) + ": " + std::string(line) + ": " + why;
+            out.error = std::to_string(number) + ": " + std::string(line) + ": " + why;
         };
         if (word == "click" || word == "dump" || word == "shot") {
             c.kind = word == "click" ? ScriptCommand::Kind::Click

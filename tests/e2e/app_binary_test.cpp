@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/files.h"
+#include "support/test_world.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kBinary = std::string(MODAVEL_BIN_DIR) + "/modavel";
+
+struct Outcome {
+    int code = -1;
+    std::string output;  // standard output and error together
+};
+
+// Runs the built executable through the shell, as someone typing the command would.
+Outcome RunBinary(const std::string& arguments, const std::string& environment = "") {
+    Outcome out;
+    const std::string command = environment + " '" + kBinary + "' " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    std::array<char, 4096> buf{};
+    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) out.output.append(buf.data(), n);
+    const int status = pclose(pipe);
+    out.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+}
+
+class AppBinary : public ::testing::Test {
+protected:
+    void SetUp() override { dir_ = testing_support::MakeTempDir("bin"); }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    std::string LogText() const { return engine::Files::ReadAll(dir_ / "modavel.log").value_or(""); }
+
+    fs::path dir_;
+};
+
+TEST_F(AppBinary, HeadlessRunOfAFewFramesExitsCleanly) {
+    const auto r = RunBinary("--headless --frames 3 --data-dir '" + dir_.string() + "'");
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(LogText().find("Closing after 3 frames (frame limit)"), std::string::npos) << LogText();
+}
+
+TEST_F(AppBinary, BadCommandLinesExitWithTwoAndSayWhy) {
+    struct Case {
+        const char* arguments;
+        const char* says;
+    };
+    for (const Case& c : {Case{"--bogus", "unknown option --bogus"}, Case{"--frames", "--frames needs a value"},
+                          Case{"--frames=-1", "bad value for --frames"}, Case{"--window 12", "bad value for --window"},
+                          Case{"--headless=yes", "--headless takes no value"}}) {
+        const auto r = RunBinary(c.arguments);
+        EXPECT_EQ(r.code, 2) << c.arguments;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    }
+    const auto help = RunBinary("--help");
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.output.find("--headless"), std::string::npos);
+}
+
+TEST_F(AppBinary, WithoutADisplayItSaysSoInOneLineNamingHeadless) {
+    const auto r = RunBinary("--frames 1 --data-dir '" + dir_.string() + "'",
+                             "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+}
+
+TEST_F(AppBinary, TerminationSignalClosesTheAppThroughItsShutdown) {
+    for (int sig : {SIGTERM, SIGINT}) {
+        std::vector<std::string> args = {kBinary, "--headless", "--data-dir", dir_.string()};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, kBinary.c_str(), &quiet, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&quiet);
+        ASSERT_EQ(spawned, 0);
+        // Wait until the loop is running, then ask it to stop as a desktop session would.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (LogText().find("starting") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        kill(pid, sig);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status)) << sig;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << sig;
+        const std::string log = LogText();
+        const auto closing = log.rfind("(signal " + std::to_string(sig) + ")");
+        ASSERT_NE(closing, std::string::npos) << log;
+        // The record store's disabled call runs in the shutdown and writes the save.
+        EXPECT_NE(log.find("SAVE PROGRESS", closing), std::string::npos) << log;
+        fs::remove(dir_ / "modavel.log");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/run.h"
+#include "engine/files.h"
+#include "engine/log.h"
+#include "support/cairo_png.h"
+#include "support/test_world.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Color;
+
+// Runs the app in this process on the demo scene with a script, as `modavel --headless --demo --script` would.
+class DemoScript : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::SetQuiet(true);
+        dir_ = testing_support::MakeTempDir("e2e");
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    fs::path File(const std::string& name) const { return dir_ / name; }
+    int Run(const std::string& script) {
+        const auto file = File("script.txt");
+        EXPECT_TRUE(engine::Files::WriteAtomic(file, script).ok);
+        return app::Main({"--headless", "--demo", "--seed", "7", "--data-dir", (dir_ / "data").string(), "--script",
+                          file.string()});
+    }
+    nlohmann::json Dump(const std::string& name) const {
+        auto text = engine::Files::ReadAll(File(name));
+        return text ? nlohmann::json::parse(*text) : nlohmann::json{};
+    }
+    engine::Picture Shot(const std::string& name) const {
+        auto bytes = engine::Files::ReadAll(File(name));
+        if (!bytes) return {};
+        auto pic = testing_support::ReadPngWithCairo(
+            std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
+        return pic ? *pic : engine::Picture{};
+    }
+
+    fs::path dir_;
+    engine::LogCapture log_;
+};
+
+const nlohmann::json* Find(const nlohmann::json& node, const std::vector<std::string>& path, std::size_t i = 0) {
+    const auto& list = node.contains("roots") ? node["roots"] : node["children"];
+    for (const auto& child : list)
+        if (child.value("name", "") == path[i]) return i + 1 == path.size() ? &child : Find(child, path, i + 1);
+    return nullptr;
+}
+
+bool Near(Color a, Color b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+TEST_F(DemoScript, ClickingTheButtonChangesTheLabelAndTheShotShowsTheScene) {
+    const std::string script = "# the demo's button, pressed once\n"
+                               "until Demo/Button\n"
+                               "dump " + File("before.json").string() + "\n"
+                               "click Demo/Button\n"
+                               "\n"
+                               "dump " + File("after.json").string() + "\n"
+                               "shot " + File("shot.png").string() + "\n";
+    ASSERT_EQ(Run(script), 0) << ::testing::PrintToString(log_.Texts());
+
+    const auto beforeTree = Dump("before.json"), afterTree = Dump("after.json");
+    const auto* before = Find(beforeTree, {"Demo", "Panel", "Label"});
+    const auto* after = Find(afterTree, {"Demo", "Panel", "Label"});
+    ASSERT_TRUE(before && after);
+    EXPECT_EQ((*before)["text"], "Hello, Modavel!");
+    EXPECT_EQ((*after)["text"], "Clicked 1 time");
+
+    // The default 540 x 960 window: canvas units halved.
+    const engine::Picture shot = Shot("shot.png");
+    ASSERT_EQ(shot.width(), 540);
+    ASSERT_EQ(shot.height(), 960);
+    EXPECT_TRUE(Near(shot.GetPixel(270, 260), {230, 60, 120, 255}, 3));   // the heart sprite
+    EXPECT_TRUE(Near(shot.GetPixel(150, 740), {250, 120, 170, 255}, 3));  // the button
+    // The panel is half transparent over the backdrop, which only changes from top to bottom.
+    const Color backdrop = shot.GetPixel(25, 425), panel = shot.GetPixel(65, 425);
+    const auto half = [](int top, int below) { return (top * 128 + below * 127) / 255; };
+    EXPECT_TRUE(Near(panel, {static_cast<std::uint8_t>(half(40, backdrop.r)), static_cast<std::uint8_t>(half(30, backdrop.g)),
+                             static_cast<std::uint8_t>(half(90, backdrop.b)), 255},
+                     3));
+    // White label text over the panel.
+    int white = 0;
+    for (int y = 455; y < 505; ++y)
+        for (int x = 70; x < 470; ++x)
+            if (Near(shot.GetPixel(x, y), {255, 255, 255, 255}, 30)) ++white;
+    EXPECT_GT(white, 300);
+}
+
+TEST_F(DemoScript, WaitsCountFramesAtTheFixedFrameTime) {
+    struct Case {
+        const char* wait;
+        int frames;
+    };
+    for (const Case& c : {Case{"30f", 30}, Case{"0.5s", 30}, Case{"0.51s", 31}, Case{"1", 60}, Case{"0f", 0}}) {
+        ASSERT_EQ(Run(std::string("wait ") + c.wait + "\ndump " + File("d.json").string() + "\n"), 0) << c.wait;
+        EXPECT_EQ(Dump("d.json")["frame"], c.frames) << c.wait;
+    }
+}
+
+TEST_F(DemoScript, BackAndAdsAreAcceptedWithoutAnAdNetwork) {
+    ASSERT_EQ(Run("back\nads complete\nads none\n"), 0);
+    EXPECT_TRUE(log_.Contains("ads complete: no simulated ad network"));
+}
+
+TEST_F(DemoScript, AFailingLineEndsTheRunNamingItsLineAndCommand) {
+    struct Case {
+        std::string script;
+        std::string message;  // what the error must say, after "<script>:"
+    };
+    const std::vector<Case> cases = {
+        {"wait 1f\n\nclick Demo/Missing\nwait 1f\n", "3: click Demo/Missing: no object at Demo/Missing"},
+        {"click Demo/Backdrop\n", "1: click Demo/Backdrop: Demo/Backdrop is covered by Demo/Panel"},
+        {"# nothing\nuntil Demo/Never 5f\n", "2: until Demo/Never 5f: Demo/Never not active after 5 frames"},
+        {"wait 1f\njump Demo\n", "2: jump Demo: unknown command 'jump'"},
+        {"wait soon\n", "1: wait soon: needs a time like 2.5s or 30f"},
+        {"ads maybe\n", "1: ads maybe: needs complete, skip, fail or none"},
+        {"shot " + (dir_ / "script.txt" / "x.png").string() + "\n", "1: shot "},  // a file is no folder
+    };
+    for (const auto& c : cases) {
+        log_.Clear();
+        testing::internal::CaptureStderr();
+        const int code = Run(c.script);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 1) << c.script;
+        EXPECT_NE(err.find("script.txt:" + c.message), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+    // Nothing after the failing line ran: the run stopped at frame 1.
+    log_.Clear();
+    EXPECT_EQ(Run("wait 1f\nclick Demo/Missing\nwait 100f\n"), 1);
+    EXPECT_TRUE(log_.Contains("Closing after 1 frames"));
+}
+
+}  // namespace
