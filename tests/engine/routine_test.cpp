@@ -42,7 +42,9 @@ class RoutineTest : public ::testing::Test {
 protected:
     RoutineTest() : world(0.1f) {
         world.engine().Build([this] { runner = Object::Create("r")->AddComponent<Runner>(); });
-        world.engine().AddHook(Hook::Draw, [this] { runner->endSeen = true; });
+        world.engine().AddHook(Hook::Draw, [r = Ref<Runner>(runner)] {
+            if (r) r->endSeen = true;
+        });
     }
     testing_support::TestWorld world;
     Runner* runner = nullptr;

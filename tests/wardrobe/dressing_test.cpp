@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include "engine/audio.h"
+#include "engine/random.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/scroll_view.h"
+#include "levels/map.h"
+#include "support/game_world.h"
+#include "wardrobe/cloth_button.h"
+#include "wardrobe/cloth_image.h"
+#include "wardrobe/game_manager.h"
+#include "wardrobe/gir_mover.h"
+
+namespace {
+
+const std::vector<std::string> kItems = {
+    "bg_3",    "bg_5",    "bg_16",      "dress_1",    "dress_2",  "dress_3",  "blouses_1", "blouses_2",
+    "skirts_1", "skirts_2", "pants_1", "pants_2", "hair_1", "hair_2", "hair_3", "hair_4", "shoes_1", "shoes_2",
+    "glasses_1", "glasses_2", "lips_1", "lips_2"};
+
+const std::string kCats = "Gameplay/Categories/Content/";
+const std::string kItemsPath = "Gameplay/Items/Content/";
+
+class DressingTest : public ::testing::Test {
+protected:
+    DressingTest() : world(kItems) {
+        engine::Random::Seed(7);
+        world.Launch();
+    }
+    GameManager& Gm() { return *GameManager::inst; }
+    ClothImage& Slot(const std::string& c) { return *Gm().SlotFor(c); }
+    std::string Worn(const std::string& c) { return Slot(c).currentCloth ? Slot(c).currentCloth->id : ""; }
+    // The two start presses, then the scroll hint until "dress" opens.
+    void StartDressing() {
+        world.Click("Gameplay/Map/Start");
+        world.Click("Gameplay/Map/Start");
+        ASSERT_TRUE(world.StepUntil([&] { return Gm().CurrentCategory() == "dress"; }, 200));
+    }
+    void Open(const std::string& category) { world.Click(kCats + category); }
+    void Choose(const std::string& item) { world.Click(kItemsPath + item); }
+    std::vector<std::string> ItemButtonOrder() {
+        std::vector<std::string> out;
+        for (const auto& c : world.Find("Gameplay/Items/Content")->children())
+            if (c->activeSelf() && !c->IsPendingDestroy()) out.push_back(c->name());
+        return out;
+    }
+
+    testing_support::GameWorld world;
+};
+
+TEST_F(DressingTest, TheFirstStartPressShowsTheThemeTheSecondOpensTheWardrobe) {
+    EXPECT_EQ(Gm().currentScreen, GameManager::GameplayScreen::Map);
+    EXPECT_TRUE(world.log().Has("Map"));
+    EXPECT_TRUE(world.log().Has("Hide categories"));
+    EXPECT_FALSE(world.Shown(kCats + "hair"));
+    EXPECT_EQ(Worn("bg"), world.Find("Gameplay/LevelMap")->GetComponent<Map>()->current.backId);
+
+    world.Click("Gameplay/Map/Start");
+    EXPECT_TRUE(world.Shown("Gameplay/Map/ThemeBottom"));
+    EXPECT_FALSE(world.Shown("Gameplay/Map/Markers"));
+    EXPECT_EQ(Gm().currentScreen, GameManager::GameplayScreen::Dressing);
+    EXPECT_FALSE(world.Shown(kCats + "hair"));
+    EXPECT_TRUE(world.log().Contains("IDDDDD1_streetwear"));
+
+    world.Click("Gameplay/Map/Start");
+    EXPECT_FALSE(world.Shown("Gameplay/Map"));
+    EXPECT_TRUE(world.Shown(kCats + "hair"));
+    EXPECT_FALSE(world.Shown(kCats + "bg"));
+    EXPECT_TRUE(world.Shown("Gameplay/Completed"));
+    EXPECT_TRUE(world.Shown("Gameplay/ThemeTop"));
+}
+
+TEST_F(DressingTest, TheCategoryListScrollsToItsEndAndBackThenDressOpens) {
+    world.Click("Gameplay/Map/Start");
+    world.Click("Gameplay/Map/Start");  // the hint starts in this frame
+    auto* scroll = Gm().CategoriesScroll.get();
+    const float dt = world.frameTime();
+    float lowest = 1;
+    int frames = 0;
+    while (Gm().CurrentCategory() != "dress" && frames < 200) {
+        world.Step();
+        ++frames;
+        lowest = std::min(lowest, scroll->verticalNormalizedPosition());
+    }
+    // 0.75 s down, 0.35 s rest, 0.35 s back up, then "dress" opens.
+    EXPECT_NEAR(static_cast<float>(frames) * dt, 0.75f + 0.35f + 0.35f, 3 * dt);
+    EXPECT_LT(lowest, 0.05f);
+    EXPECT_GT(scroll->verticalNormalizedPosition(), 0.9f);
+}
+
+TEST_F(DressingTest, FreeItemsComeFirstThenLockedEachInReverseCatalogueOrder) {
+    StartDressing();
+    world.Step();
+    EXPECT_EQ(ItemButtonOrder(), (std::vector<std::string>{"dress_1", "dress_3", "dress_2"}));
+    auto* lockedButton = world.Find(kItemsPath + "dress_2")->GetComponent<ClothButton>();
+    EXPECT_TRUE(lockedButton->locked->object().activeSelf());
+    EXPECT_FALSE(world.Find(kItemsPath + "dress_1")->GetComponent<ClothButton>()->locked->object().activeSelf());
+}
+
+TEST_F(DressingTest, ClickingTheOpenCategoryClosesItAndAnotherSwitches) {
+    StartDressing();
+    Open("hair");
+    EXPECT_EQ(Gm().CurrentCategory(), "hair");
+    Open("shoes");
+    EXPECT_EQ(Gm().CurrentCategory(), "shoes");
+    Open("shoes");
+    EXPECT_EQ(Gm().CurrentCategory(), "");
+    EXPECT_FALSE(Gm().ClothingIsShowing());
+    EXPECT_TRUE(world.log().Has("click"));
+}
+
+TEST_F(DressingTest, ADressTakesOffTopsAndBottomsAndOneUndoBringsThemBack) {
+    StartDressing();
+    Open("blouses");
+    Choose("blouses_1");
+    Open("pants");
+    Choose("pants_1");
+    EXPECT_EQ(Worn("blouses"), "blouses_1");
+    EXPECT_EQ(Worn("pants"), "pants_1");
+
+    Open("dress");
+    Choose("dress_1");
+    EXPECT_EQ(Worn("dress"), "dress_1");
+    EXPECT_EQ(Worn("pants"), "");
+    EXPECT_EQ(Worn("blouses"), "");
+    EXPECT_FALSE(Slot("pants").object().activeSelf());
+    EXPECT_EQ(Slot("pants").clothName, "no clothing on this chick");
+
+    world.Click("Gameplay/Controls/Undo");
+    EXPECT_EQ(Worn("dress"), "");
+    EXPECT_EQ(Worn("pants"), "pants_1");
+    EXPECT_EQ(Worn("blouses"), "blouses_1");
+}
+
+TEST_F(DressingTest, ClashRulesKeepBlouseWithSkirtAndSkirtAgainstDress) {
+    StartDressing();
+    Choose("dress_1");
+    Open("skirts");
+    Choose("skirts_1");
+    EXPECT_EQ(Worn("dress"), "");
+    Open("blouses");
+    Choose("blouses_1");
+    EXPECT_EQ(Worn("skirts"), "skirts_1");
+    EXPECT_EQ(Worn("blouses"), "blouses_1");
+    Open("pants");
+    Choose("pants_1");
+    EXPECT_EQ(Worn("skirts"), "");
+    EXPECT_EQ(Worn("blouses"), "blouses_1");
+}
+
+TEST_F(DressingTest, UndoStepsAreGroupedByFrameAndReachBackToTheBackdrop) {
+    StartDressing();
+    Choose("dress_1");
+    Choose("dress_1");  // choosing the worn item takes it off
+    EXPECT_EQ(Worn("dress"), "");
+    world.Click("Gameplay/Controls/Undo");
+    EXPECT_EQ(Worn("dress"), "dress_1");  // the take-off undone
+    world.Click("Gameplay/Controls/Undo");
+    EXPECT_EQ(Worn("dress"), "");  // the put-on undone
+    const auto backdrop = Worn("bg");
+    EXPECT_FALSE(backdrop.empty());
+    world.Click("Gameplay/Controls/Undo");
+    EXPECT_EQ(Worn("bg"), "");  // the map's backdrop is undone like any put-on
+    const auto before = ClothImage::history.size();
+    world.Click("Gameplay/Controls/Undo");
+    EXPECT_EQ(ClothImage::history.size(), before);
+}
+
+TEST_F(DressingTest, ReplacingAnItemThenUndoingLeavesTheSlotEmpty) {
+    StartDressing();
+    Open("hair");
+    Choose("hair_1");
+    Choose("hair_2");
+    EXPECT_EQ(Worn("hair"), "hair_2");
+    world.Click("Gameplay/Controls/Undo");
+    EXPECT_EQ(Worn("hair"), "");
+}
+
+TEST_F(DressingTest, UndressAllKeepsTheBackdropAndIsOneUndoStep) {
+    StartDressing();
+    Choose("dress_1");
+    Open("hair");
+    Choose("hair_1");
+    Open("shoes");
+    Choose("shoes_1");
+    Open("lips");
+    Choose("lips_1");
+    const auto backdrop = Worn("bg");
+    const auto records = ClothImage::history.size();
+    world.Click("Gameplay/Controls/Undress");
+    EXPECT_EQ(ClothImage::history.size(), records + 4);
+    EXPECT_EQ(Worn("dress"), "");
+    EXPECT_EQ(Worn("lips"), "");
+    EXPECT_EQ(Worn("bg"), backdrop);
+    world.Click("Gameplay/Controls/Undo");
+    EXPECT_EQ(Worn("dress"), "dress_1");
+    EXPECT_EQ(Worn("hair"), "hair_1");
+    EXPECT_EQ(Worn("shoes"), "shoes_1");
+    EXPECT_EQ(Worn("lips"), "lips_1");
+}
+
+TEST_F(DressingTest, ALockedItemPutsNothingOnAndMakesNoSound) {
+    StartDressing();
+    const auto records = ClothImage::history.size();
+    const auto voices = engine::Engine::Get().Service<engine::AudioBackend>().Voices().size();
+    Choose("dress_2");
+    EXPECT_EQ(Worn("dress"), "");
+    EXPECT_EQ(ClothImage::history.size(), records);
+    EXPECT_TRUE(world.log().Has("False"));
+    EXPECT_EQ(engine::Engine::Get().Service<engine::AudioBackend>().Voices().size(), voices);
+}
+
+TEST_F(DressingTest, ItemButtonsFollowTheirSlotInTheSameFrame) {
+    StartDressing();
+    Choose("dress_1");
+    auto* b1 = world.Find(kItemsPath + "dress_1")->GetComponent<ClothButton>();
+    EXPECT_EQ(b1->img->sprite->name, "dress_1_on");
+    EXPECT_EQ(b1->btn->spriteState.pressed->name, "dress_1_off");
+    Gm().SlotFor("dress")->TakeOff(true);
+    EXPECT_EQ(b1->img->sprite->name, "dress_1_off");
+    // The category button shows whether its slot holds something.
+    auto* dressButton = world.Find(kCats + "dress")->GetComponent<engine::ui::Image>();
+    EXPECT_EQ(dressButton->sprite->name, "dress_off");
+    Choose("dress_1");
+    EXPECT_EQ(dressButton->sprite->name, "dress_on");
+}
+
+TEST_F(DressingTest, BackKeyClosesTheCategoryThenLeavesForTheMenu) {
+    StartDressing();
+    world.Back();
+    EXPECT_FALSE(Gm().ClothingIsShowing());
+    EXPECT_EQ(world.engine().ActiveSceneBuildIndex(), 1);
+    world.Back();
+    EXPECT_EQ(world.engine().ActiveSceneBuildIndex(), 0);
+    world.Step(3);
+    EXPECT_EQ(world.engine().ActiveSceneBuildIndex(), 1);  // the launch scene goes on to play again
+}
+
+TEST_F(DressingTest, UndoAfterTheSceneWasReloadedNeverTouchesTheOldSlots) {
+    StartDressing();
+    Choose("dress_1");
+    Gm().ReloadLevel();
+    world.Step(3);
+    // The old scene's records go with its slots; the new map's backdrop is the only step left.
+    world.Click("Gameplay/Map/Start");
+    world.Click("Gameplay/Map/Start");
+    ASSERT_TRUE(world.StepUntil([&] { return Gm().CurrentCategory() == "dress"; }, 200));
+    world.Click("Gameplay/Controls/Undo");
+    EXPECT_EQ(Worn("bg"), "");
+    EXPECT_TRUE(ClothImage::history.empty());
+}
+
+}  // namespace
