@@ -69,9 +69,9 @@ const Limb& Arm(int side) {
 
 const Limb& Leg(int side) {
     static const Limb kLeft(
-        {{kCx - 50, 712, 50}, {kCx - 46, 860, 42}, {kCx - 40, 962, 28}, {kCx - 38, 1050, 31}, {kCx - 34, kAnkleY, 16}});
+        {{kCx - 50, 700, 47}, {kCx - 46, 860, 42}, {kCx - 40, 962, 28}, {kCx - 38, 1050, 31}, {kCx - 34, kAnkleY, 16}});
     static const Limb kRight(
-        {{kCx + 50, 712, 50}, {kCx + 46, 860, 42}, {kCx + 40, 962, 28}, {kCx + 38, 1050, 31}, {kCx + 34, kAnkleY, 16}});
+        {{kCx + 50, 700, 47}, {kCx + 46, 860, 42}, {kCx + 40, 962, 28}, {kCx + 38, 1050, 31}, {kCx + 34, kAnkleY, 16}});
     return side < 0 ? kLeft : kRight;
 }
 
@@ -220,16 +220,17 @@ void Face(cairo_t* cr, const GirlLook& look, bool brows_and_mouth) {
     cairo_stroke(cr);
 }
 
+void Neck(cairo_t* c) {
+    // The neck flares into the shoulders.
+    cairo_move_to(c, kCx - kNeckHalf, kNeckTop);
+    cairo_curve_to(c, kCx - kNeckHalf, 370, kCx - kNeckHalf - 4, 392, kCx - kNeckHalf - 22, kNeckBottom + 8);
+    cairo_line_to(c, kCx + kNeckHalf + 22, kNeckBottom + 8);
+    cairo_curve_to(c, kCx + kNeckHalf + 4, 392, kCx + kNeckHalf, 370, kCx + kNeckHalf, kNeckTop);
+    cairo_close_path(c);
+}
+
 std::vector<PathFn> HeadParts() {
     return {
-        [](cairo_t* c) {
-            // The neck flares into the shoulders.
-            cairo_move_to(c, kCx - kNeckHalf, kNeckTop);
-            cairo_curve_to(c, kCx - kNeckHalf, 370, kCx - kNeckHalf - 4, 392, kCx - kNeckHalf - 22, kNeckBottom + 8);
-            cairo_line_to(c, kCx + kNeckHalf + 22, kNeckBottom + 8);
-            cairo_curve_to(c, kCx + kNeckHalf + 4, 392, kCx + kNeckHalf, 370, kCx + kNeckHalf, kNeckTop);
-            cairo_close_path(c);
-        },
         [](cairo_t* c) { Ellipse(c, kCx - kEarDx, kEarY, 12, 20, 0.15); },
         [](cairo_t* c) { Ellipse(c, kCx + kEarDx, kEarY, 12, 20, -0.15); },
         [](cairo_t* c) {
@@ -260,7 +261,9 @@ Fabric SkinFabric(Rgb skin) {
 
 void DrawGirl(cairo_t* cr, const GirlLook& look) {
     std::vector<PathFn> parts;
-    parts.push_back([](cairo_t* c) { SmoothClosed(c, TorsoOutline(396, 772, 0, 0, 14)); });
+    // The neck belongs to the body so its base has no seam; the chin line is drawn over it.
+    parts.push_back(Neck);
+    parts.push_back([](cairo_t* c) { SmoothClosed(c, TorsoOutline(396, 748, 0, -7, 14)); });
     for (int s : {-1, 1}) {
         parts.push_back([s](cairo_t* c) { SmoothClosed(c, Arm(s).Outline(0, 1, 0, 0, 10)); });
         parts.push_back([s](cairo_t* c) {
@@ -287,7 +290,7 @@ void DrawGirl(cairo_t* cr, const GirlLook& look) {
     }
     const Fabric skin = SkinFabric(look.skin);
     const Rgb line = Darker(look.skin, 0.3);
-    Piece(cr, parts, skin, Box{150, 390, 570, 1250}, 2.5, [&](cairo_t* c) {
+    Piece(cr, parts, skin, Box{150, 300, 570, 1250}, 2.5, [&](cairo_t* c) {
         SetColor(c, line, 0.5);
         cairo_set_line_width(c, 2);
         for (int s : {-1, 1}) {
@@ -325,6 +328,23 @@ void DrawGirl(cairo_t* cr, const GirlLook& look) {
     cairo_fill_preserve(cr);
     SetColor(cr, Darker(look.base_hair, 0.4));
     cairo_set_line_width(cr, 2.5);
+    cairo_stroke_preserve(cr);
+    // Combed-back strands and a shine, so the crop reads as hair rather than a band.
+    cairo_clip(cr);
+    SetColor(cr, Lighter(look.base_hair, 0.3), 0.6);
+    cairo_set_line_width(cr, 1.6);
+    for (int k = -6; k <= 6; ++k) {
+        cairo_move_to(cr, kCx + k * 12, kHeadY - 66);
+        cairo_curve_to(cr, kCx + k * 14, kHeadY - 90, kCx + k * 10, kHeadY - 104, kCx + k * 4, kHeadY - 112);
+    }
+    for (int sd : {-1, 1}) {
+        cairo_move_to(cr, kCx + sd * 74, kHeadY);
+        cairo_curve_to(cr, kCx + sd * 76, kHeadY - 40, kCx + sd * 60, kHeadY - 80, kCx + sd * 30, kHeadY - 100);
+    }
+    cairo_stroke(cr);
+    SetColor(cr, Lighter(look.base_hair, 0.5), 0.35);
+    cairo_set_line_width(cr, 8);
+    cairo_arc(cr, kCx, kHeadY + 8, kHeadRx, M_PI * 1.3, M_PI * 1.55);
     cairo_stroke(cr);
     cairo_restore(cr);
     // Underwear: a bandeau top and briefs.
@@ -356,16 +376,17 @@ void DrawGirl(cairo_t* cr, const GirlLook& look) {
               SmoothClosed(c, {{kCx - TorsoHalf(682), 682},
                                {kCx, 688},
                                {kCx + TorsoHalf(682), 682},
-                               {kCx + 94, 742},
+                               {kCx + 101, 740},
                                {kCx + 40, 768},
                                {kCx, 786},
                                {kCx - 40, 768},
-                               {kCx - 94, 742}});
+                               {kCx - 101, 740}});
           },
           under, Box{250, 675, 470, 800}, 2.0);
 }
 
 void DrawFaceBase(cairo_t* cr, Rgb skin) {
+    Piece(cr, Neck, SkinFabric(skin), Box{250, 300, 470, 420}, 2.5);
     Piece(cr, HeadParts(), SkinFabric(skin), Box{250, 120, 470, 410}, 2.5);
     GirlLook look = LookForGirl(1);
     look.skin = skin;
