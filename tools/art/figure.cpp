@@ -268,13 +268,17 @@ void DrawGirl(cairo_t* cr, const GirlLook& look) {
         parts.push_back([s](cairo_t* c) { SmoothClosed(c, Arm(s).Outline(0, 1, 0, 0, 10)); });
         parts.push_back([s](cairo_t* c) {
             const Pt h = HandCenter(s);
-            SmoothClosed(c, {{h.x - 14, h.y - 30},
-                             {h.x + 14, h.y - 30},
-                             {h.x + 17, h.y},
-                             {h.x + 10, h.y + 28},
-                             {h.x - s * 2, h.y + 34},
-                             {h.x - 12, h.y + 24},
-                             {h.x - 16, h.y}});
+            SmoothClosed(c, {{h.x - 10, h.y - 34},
+                             {h.x + 10, h.y - 34},
+                             {h.x + 14, h.y - 8},
+                             {h.x + 11, h.y + 20},
+                             {h.x + s, h.y + 31},
+                             {h.x - 10, h.y + 21},
+                             {h.x - 14, h.y - 8}});
+        });
+        parts.push_back([s](cairo_t* c) {
+            const Pt h = HandCenter(s);
+            Ellipse(c, h.x - s * 13, h.y - 6, 7, 15, s * 0.35);  // thumb, turned toward the body
         });
         parts.push_back([s](cairo_t* c) { SmoothClosed(c, Leg(s).Outline(0, 1, 0, 0, 12)); });
         parts.push_back([s](cairo_t* c) {
@@ -296,6 +300,11 @@ void DrawGirl(cairo_t* cr, const GirlLook& look) {
         for (int s : {-1, 1}) {
             cairo_move_to(c, kCx + s * 14, 418);
             cairo_curve_to(c, kCx + s * 35, 424, kCx + s * 60, 420, kCx + s * 78, 414);  // collarbone
+            const Pt h = HandCenter(s);
+            for (int f = -1; f <= 1; ++f) {
+                cairo_move_to(c, h.x + f * 6 + s * 2, h.y + 12);
+                cairo_line_to(c, h.x + f * 6.5 + s * 2, h.y + 26 - std::abs(f) * 3);
+            }
             cairo_move_to(c, kCx + s * 36, 955);
             cairo_curve_to(c, kCx + s * 40, 962, kCx + s * 46, 962, kCx + s * 50, 955);  // knee
         }
