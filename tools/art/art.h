@@ -27,7 +27,8 @@ SurfacePtr DrawGirlPicture(int index);  // 1..6; 0 the opponent
 const std::vector<std::string>& LayerOrder();
 
 // Writes every file under dir and dir/manifest.txt; returns the number of files, or -1 on failure.
-int WriteAll(const std::string& dir, int threads);
+// A contact sheet path, when given, is drawn by the same worker threads (it is not in the manifest).
+int WriteAll(const std::string& dir, int threads, const std::string& contact_sheet = "");
 bool WriteContactSheet(const std::string& path);
 
 }  // namespace art

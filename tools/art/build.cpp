@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -261,10 +262,17 @@ void RunJobs(std::vector<std::function<bool()>>& jobs, int threads, std::atomic<
 
 }  // namespace
 
-int WriteAll(const std::string& dir, int threads) {
+int WriteAll(const std::string& dir, int threads, const std::string& contact_sheet) {
     Writer w(dir);
     std::atomic<bool> ok{true};
     std::vector<std::function<bool()>> jobs;
+    // The sheet is the single longest job: start it first.
+    if (!contact_sheet.empty())
+        jobs.push_back([&contact_sheet] {
+            if (WriteContactSheet(contact_sheet)) return true;
+            std::fprintf(stderr, "modavel_art: cannot write %s\n", contact_sheet.c_str());
+            return false;
+        });
     const std::vector<std::string> items = ItemNames();
     // Backdrops are the slowest; start them first so threads finish together.
     std::vector<std::string> order = items;

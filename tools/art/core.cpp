@@ -347,7 +347,24 @@ void PaintFabric(cairo_t* cr, const Fabric& f, Box b) {
 void Piece(cairo_t* cr, const std::vector<PathFn>& parts, const Fabric& fabric, Box box, double outline_width,
            const std::function<void(cairo_t*)>& details) {
     cairo_save(cr);
-    cairo_rectangle(cr, box.x0 - 20, box.y0 - 20, box.x1 - box.x0 + 40, box.y1 - box.y0 + 40);
+    // Clip to what the parts cover, so the groups below stay small; the box still places the print.
+    double ex0 = 1e9, ey0 = 1e9, ex1 = -1e9, ey1 = -1e9;
+    for (const auto& p : parts) {
+        cairo_new_path(cr);
+        p(cr);
+        double a, b, c, d;
+        cairo_path_extents(cr, &a, &b, &c, &d);
+        ex0 = std::min(ex0, a), ey0 = std::min(ey0, b), ex1 = std::max(ex1, c), ey1 = std::max(ey1, d);
+    }
+    cairo_new_path(cr);
+    const double pad = outline_width + 2;
+    ex0 = std::max(ex0 - pad, box.x0 - 20), ey0 = std::max(ey0 - pad, box.y0 - 20);
+    ex1 = std::min(ex1 + pad, box.x1 + 20), ey1 = std::min(ey1 + pad, box.y1 + 20);
+    if (ex1 <= ex0 || ey1 <= ey0) {
+        cairo_restore(cr);
+        return;
+    }
+    cairo_rectangle(cr, std::floor(ex0), std::floor(ey0), std::ceil(ex1 - ex0) + 1, std::ceil(ey1 - ey0) + 1);
     cairo_clip(cr);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);

@@ -33,12 +33,12 @@ int main(int argc, char** argv) {
     const auto t0 = std::chrono::steady_clock::now();
     int status = 0;
     if (!out.empty()) {
-        const int n = art::WriteAll(out, threads);
+        const int n = art::WriteAll(out, threads, sheet);
         if (n < 0) status = 1;
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (n >= 0) std::printf("modavel_art: %d files in %s (%.1f s, %d threads)\n", n, out.c_str(), s, threads);
     }
-    if (status == 0 && !sheet.empty() && !art::WriteContactSheet(sheet)) {
+    if (status == 0 && out.empty() && !art::WriteContactSheet(sheet)) {
         std::fprintf(stderr, "modavel_art: cannot write %s\n", sheet.c_str());
         status = 1;
     }
