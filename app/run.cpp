@@ -16,7 +16,9 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/resources.h"
+#include "engine/sdl/mixer_audio.h"
 #include "engine/sdl/platform.h"
+#include "engine/tween.h"
 #include "engine/ui/canvas.h"
 #include "scenes/scenes.h"
 
@@ -111,6 +113,10 @@ int Run(const Options& options) {
     engine::Log::ToFile(dataDir / "modavel.log");
     if (options.seed) engine::Random::Seed(*options.seed);
 
+    if (!options.font.empty() && !std::filesystem::is_regular_file(options.font, ec)) {
+        Fail("no font file at " + options.font.string());
+        return 2;
+    }
     engine::sdl::PlatformOptions po;
     po.headless = options.headless;
     po.windowWidth = options.windowWidth;
@@ -126,10 +132,14 @@ int Run(const Options& options) {
     engine::Engine engine;
     platform->Install(engine);
     engine::ui::InstallUi(engine);
+    engine::InstallTweens(engine);
+    engine::InstallMixerAudio(engine);
     auto& app = engine.Service<engine::App>();
     if (!options.packageId.empty()) app.SetPackageIdentifier(options.packageId);
-    engine.Service<engine::Resources>().SetRoot(options.assetsDir.empty() ? ExecutableDir() / "assets"
-                                                                          : options.assetsDir);
+    const auto assets = options.assetsDir.empty() ? ExecutableDir() / "assets" : options.assetsDir;
+    if (!std::filesystem::is_directory(assets, ec))
+        engine::Log::Warning("no resource folder at " + assets.string() + "; sprites and sounds will not load");
+    engine.Service<engine::Resources>().SetRoot(assets);
 
     scenes::RegisterAll(engine);
     const int first = options.demo ? kDemoScene : 0;

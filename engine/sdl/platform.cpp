@@ -53,6 +53,8 @@ std::unique_ptr<Platform> Platform::Open(const PlatformOptions& options, std::st
     if (options.headless) {
         // Keeps Mesa out of the offscreen driver; an SDL_VIDEODRIVER from the environment still wins.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // Headless runs are for machines and scripts: sound runs its course on SDL's silent device.
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         const bool fromEnv = std::getenv("SDL_VIDEODRIVER") && *std::getenv("SDL_VIDEODRIVER");
         const bool up = fromEnv ? TryVideo(nullptr) : (TryVideo("offscreen") || TryVideo("dummy"));
         if (!up) return fail(std::string("cannot start SDL's headless video driver: ") + SDL_GetError());
