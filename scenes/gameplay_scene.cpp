@@ -196,9 +196,10 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
     Object* mapRoot = Node("Map", root, {0, 0, 1080, 1920, {0, 0}});
     Image("Shade", mapRoot, {0, 0, 1080, 1920}, {.color = {40, 10, 60, 110}});
     map->mapRoot = mapRoot;
-    Object* row = Node("Markers", mapRoot, {90, 260, 900, 340, {0, 0}});
+    Object* row = &Image("Markers", mapRoot, {60, 200, 960, 420}, {.sprite = "ui/panel", .raycastTarget = false})
+                       ->object();
     for (int i = 0; i < 12; ++i) {
-        const float x = static_cast<float>(i % 6) * 150 + 5, y = static_cast<float>(i / 6) * 170 + 10;
+        const float x = static_cast<float>(i % 6) * 150 + 35, y = static_cast<float>(i / 6) * 170 + 50;
         auto* m = Image("Marker" + std::to_string(i + 1), row, {x, y, 140, 140},
                         {.sprite = "map/marker_" + std::to_string(i + 1), .raycastTarget = false});
         map->images.emplace_back(m);
@@ -218,7 +219,8 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
     });
     map->startButton = start;
 
-    auto* done = Button("Completed", root, {630, 1380, 420, 160}, {.sprite = "ui/completed"});
+    // Shown only while dressing.
+    auto* done = Button("Completed", root, {630, 1380, 420, 160, {0.5f, 0.5f}, false}, {.sprite = "ui/completed"});
     done->onClick.Subscribe([m = Ref<Map>(map)] {
         if (m) m->OnComplted();
     });

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/files.h"
+#include "engine/picture.h"
+#include "engine/sdl/image_codec.h"
+#include "support/test_world.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Run {
+    int code = -1;
+    std::string output;
+};
+
+// The built game, started the way a newcomer would from a shell.
+Run Modavel(const std::string& arguments) {
+    Run out;
+    const std::string command = "'" + std::string(MODAVEL_BIN_DIR) + "/modavel' " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    std::array<char, 4096> buf{};
+    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) out.output.append(buf.data(), n);
+    const int status = pclose(pipe);
+    out.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+}
+
+class Newcomer : public ::testing::Test {
+protected:
+    void SetUp() override { dir = testing_support::MakeTempDir("newcomer"); }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    std::string Arg(const fs::path& p) const { return "'" + p.string() + "'"; }
+    fs::path dir;
+};
+
+TEST_F(Newcomer, AFirstRunSavesTheFreshRecordAndTheSecondReadsIt) {
+    const auto first = Modavel("--headless --frames 3 --data-dir " + Arg(dir));
+    ASSERT_EQ(first.code, 0) << first.output;
+    EXPECT_EQ(first.output.find("EXISTS"), std::string::npos);
+    const auto text = engine::Files::ReadAll(dir / "Save.json");
+    ASSERT_TRUE(text) << first.output;
+    const auto j = nlohmann::ordered_json::parse(*text);
+    std::vector<std::string> keys;
+    for (const auto& [k, v] : j.items()) keys.push_back(k);
+    EXPECT_EQ(keys, (std::vector<std::string>{"idSave", "isFirstSession", "language", "promptDone", "money",
+                                              "newPlayerName", "openLevels", "boughtCategories", "AccessoryNames",
+                                              "unlockedChars", "currLevel", "lastRandomGirl", "RewardIndex",
+                                              "ExitDate"}));
+    EXPECT_EQ(j["language"], "ru");
+    EXPECT_EQ(j["newPlayerName"], "Hello!");
+    EXPECT_EQ(j["openLevels"], nlohmann::json::parse("[false, true, false]"));
+    EXPECT_EQ(j["ExitDate"], "01.01.1970 0:00:00");
+    EXPECT_TRUE(j["lastRandomGirl"] == 1 || j["lastRandomGirl"] == 2);  // the first level's variant
+
+    const auto second = Modavel("--headless --frames 3 --data-dir " + Arg(dir));
+    ASSERT_EQ(second.code, 0) << second.output;
+    EXPECT_NE(second.output.find("EXISTS"), std::string::npos);
+}
+
+TEST_F(Newcomer, AScriptDressesTheGirlAndTheShotShowsHer) {
+    const fs::path script = dir / "dress.txt";
+    const fs::path shot = dir / "dressed.png";
+    const fs::path dump = dir / "tree.json";
+    std::ofstream(script) << "# start the level and dress the girl\n"
+                             "until Gameplay/Map/Start\n"
+                             "click Gameplay/Map/Start\n"
+                             "click Gameplay/Map/Start\n"
+                             "until Gameplay/Items/Content/dress_32 3s\n"
+                             "click Gameplay/Items/Content/dress_32\n"
+                             "click Gameplay/Categories/Content/hair\n"
+                             "click Gameplay/Items/Content/hair_23\n"
+                             "click Gameplay/Categories/Content/shoes\n"
+                             "click Gameplay/Items/Content/shoes_23\n"
+                             "wait 2.5s\n"
+                             "back\n"
+                             "wait 2.5s\n"
+                             "dump "
+                          << dump.string() << "\nshot " << shot.string() << "\n";
+    const auto run = Modavel("--headless --seed 5 --script " + Arg(script) + " --data-dir " + Arg(dir / "data"));
+    ASSERT_EQ(run.code, 0) << run.output;
+
+    const auto tree = nlohmann::json::parse(engine::Files::ReadAll(dump).value_or("{}"), nullptr, false);
+    const std::string text = tree.dump();
+    for (const char* worn : {"dress_32", "hair_23", "shoes_23"}) EXPECT_NE(text.find(worn), std::string::npos) << worn;
+
+    auto bytes = engine::Files::ReadAll(shot);
+    ASSERT_TRUE(bytes);
+    auto picture = engine::DecodeImage(*bytes);
+    ASSERT_TRUE(picture);
+    EXPECT_GT(picture->width(), 0);
+    // The girl stands in the middle: the pixels there are not the plain backdrop everywhere.
+    std::set<std::uint32_t> colours;
+    for (int y = picture->height() / 4; y < picture->height() * 3 / 4; y += 7) {
+        const auto c = picture->GetPixel(picture->width() / 2, y);
+        colours.insert((std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b);
+    }
+    EXPECT_GT(colours.size(), 20u);
+}
+
+}  // namespace
