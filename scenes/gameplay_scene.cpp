@@ -29,9 +29,9 @@ constexpr engine::Vec2 kFacePivot{0.5f, 254.0f / 1280.0f};
 constexpr engine::Vec2 kFaceOnScreen{580, 470};
 
 // Layer order of the slots on the figure, back to front. The backdrop goes behind the figure itself.
-constexpr const char* kFrontSlots[] = {"eyebrows", "shadows", "lips", "shoes", "pants", "skirts", "blouses",
-                                       "dress", "coat", "necklace", "scarf", "earrings", "hair", "glasses",
-                                       "hat", "bags", "dogs"};
+constexpr const char* kFrontSlots[] = {"eyebrows", "shadows", "lips",  "shoes",    "blouses", "pants",
+                                       "skirts",   "dress",   "coat",  "scarf",    "necklace", "hair",
+                                       "earrings", "glasses", "hat",   "bags",     "dogs"};
 
 std::vector<std::string> ItemNames() {
     std::vector<std::string> names;
