@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/app.h"
+#include "engine/authoring.h"
 #include "engine/files.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -116,6 +117,16 @@ ParsedScript ParseScript(std::string_view text) {
                 return out;
             }
             c.argument = std::string(path);
+        } else if (word == "author") {
+            // author PATH LABEL...: the label may hold spaces; the path holds none.
+            c.kind = ScriptCommand::Kind::Author;
+            const auto gap = rest.find_first_of(" \t");
+            if (gap == std::string_view::npos) {
+                bad("needs an object path and a command label");
+                return out;
+            }
+            c.argument = std::string(rest.substr(0, gap));
+            c.label = std::string(Trim(rest.substr(gap)));
         } else if (word == "ads") {
             c.kind = ScriptCommand::Kind::Ads;
             if (rest != "complete" && rest != "skip" && rest != "fail" && rest != "none") {
@@ -190,6 +201,13 @@ std::string ScriptRunner::Execute(const ScriptCommand& c) {
             return Dump(c.argument);
         case Kind::Shot:
             return Shot(c.argument);
+        case Kind::Author: {
+            engine::Object* target = engine_.FindByPath(c.argument);
+            if (!target) return "no object at " + c.argument;
+            if (!engine::Authoring::Run(*target, c.label)) return "no command \"" + c.label + "\" on " + c.argument;
+            StepFrames(1);
+            return {};
+        }
     }
     return "unknown command";
 }

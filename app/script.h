@@ -20,11 +20,12 @@ struct Duration {
 };
 
 struct ScriptCommand {
-    enum class Kind { Click, Back, Wait, Until, Ads, Dump, Shot };
+    enum class Kind { Click, Back, Wait, Until, Ads, Dump, Shot, Author };
     Kind kind = Kind::Wait;
     int line = 0;
     std::string text;      // the line as written, trimmed
     std::string argument;  // PATH, FILE, or the ads answer
+    std::string label;     // author: the command's label
     Duration duration;     // wait; until's timeout
 };
 

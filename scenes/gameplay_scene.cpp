@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "core/save_manager.h"
@@ -40,6 +43,28 @@ std::vector<std::string> ItemNames() {
         if (!line.empty()) names.push_back(line);
     if (names.empty()) engine::Log::Error("The item list items.txt is missing or empty; the wardrobe is empty");
     return names;
+}
+
+// The worn pictures in the resource folder, by name only (nothing decoded), in catalogue order: what the
+// wardrobe's "grab clotiong images" command turns into the item list.
+std::vector<engine::SpritePtr> WornPictures() {
+    namespace fs = std::filesystem;
+    std::vector<std::pair<std::pair<std::size_t, long>, std::string>> found;
+    const fs::path root = engine::Resources::Get().FilePath("stickers");
+    for (std::size_t c = 0; c < GameManager::categoriesOrder.size(); ++c) {
+        std::error_code ec;
+        for (const auto& f : fs::directory_iterator(root / GameManager::categoriesOrder[c], ec)) {
+            if (f.path().extension() != ".png") continue;
+            const std::string name = f.path().stem().string();
+            const auto digits = name.find_first_of("0123456789");
+            const long n = digits == std::string::npos ? 0 : std::strtol(name.c_str() + digits, nullptr, 10);
+            found.push_back({{c, n}, name});
+        }
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<engine::SpritePtr> out;
+    for (auto& [key, name] : found) out.push_back(engine::Sprite::FromPicture(name, nullptr, {}, {0.5f, 0.5f}));
+    return out;
 }
 
 ClothImage* Slot(const std::string& category, Object* girl, engine::Vec2 size, engine::Vec3 at) {
@@ -104,6 +129,7 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
     Object* wardrobe = Object::Create("Wardrobe", root);
     auto* gm = wardrobe->AddComponent<GameManager>();
     gm->clotingNames = itemNames.empty() ? ItemNames() : itemNames;
+    gm->clothesSprites = WornPictures();
     for (int i = 1; i <= 6; ++i) gm->girls.push_back(Sprite("girls/girl_" + std::to_string(i)));
 
     Girl girl = BuildGirl(root);

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "core/save_manager.h"
+#include "engine/authoring.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/object.h"
@@ -406,3 +407,9 @@ void GameManager::remove116() {
 }
 
 void GameManager::DelPrefs() { engine::Prefs::DeleteAll(); }
+
+namespace {
+const bool kAuthoring = engine::Authoring::Register("grab clotiong images", &GameManager::GrabClotingImages) &&
+                        engine::Authoring::Register("remove 116", &GameManager::remove116) &&
+                        engine::Authoring::Register("del prefs", &GameManager::DelPrefs);
+}  // namespace

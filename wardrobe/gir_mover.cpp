@@ -1,5 +1,6 @@
 #include "wardrobe/gir_mover.h"
 
+#include "engine/authoring.h"
 #include "engine/object.h"
 #include "engine/tween.h"
 #include "wardrobe/game_manager.h"
@@ -58,3 +59,8 @@ void GirMover::Update() {
     autoScaled = true;
     ToggleScale();
 }
+
+namespace {
+const bool kAuthoring = engine::Authoring::Register("scale up", &GirMover::ScaleUp) &&
+                        engine::Authoring::Register("scale down", &GirMover::ScaleDown);
+}  // namespace

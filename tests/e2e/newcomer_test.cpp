@@ -86,6 +86,7 @@ TEST_F(Newcomer, AScriptDressesTheGirlAndTheShotShowsHer) {
                              "click Gameplay/Items/Content/shoes_23\n"
                              "wait 2.5s\n"
                              "back\n"
+                             "author Gameplay/Wardrobe del prefs\n"
                              "wait 2.5s\n"
                              "dump "
                           << dump.string() << "\nshot " << shot.string() << "\n";
