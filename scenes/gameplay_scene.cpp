@@ -13,6 +13,7 @@
 #include "levels/time_counter.h"
 #include "scenes/kit.h"
 #include "scenes/launch_scene.h"
+#include "shell/sound_manager.h"
 #include "wardrobe/category_button.h"
 #include "wardrobe/cloth_button.h"
 #include "wardrobe/cloth_image.h"
@@ -216,7 +217,7 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
     auto* moneyPanel = Image("MoneyPanel", root, {16, 24, 300, 110}, {.sprite = "ui/button_small"});
     Image("Coin", &moneyPanel->object(), {16, 23, 64, 64}, {.sprite = "ui/coin"});
     map->money = Text("Money", &moneyPanel->object(), {90, 10, 200, 90}, {.text = "0", .size = 56, .bold = true});
-    auto* timerPanel = Node("TimerPanel", root, {764, 24, 300, 110});
+    auto* timerPanel = Node("TimerPanel", root, {620, 24, 300, 110});
     map->timer = Text("Timer", timerPanel, {0, 0, 300, 110}, {.text = "", .size = 50});
 
     Object* mapRoot = Node("Map", root, {0, 0, 1080, 1920, {0, 0}});
@@ -252,6 +253,19 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
     });
     map->completed = done;
 
+    // Sound on and off, above everything: the music and every new sound.
+    auto* sound = Button("Sound", root, {940, 20, 120, 120}, {.sprite = "ui/sound_on"});
+    sound->onClick.Subscribe([img = Ref<engine::ui::Image>(sound->object().GetComponent<engine::ui::Image>())] {
+        auto* sm = SoundManager::inst.get();
+        if (!sm) return;
+        if (sm->IsMuted())
+            sm->Unmute();
+        else
+            sm->Mute();
+        if (img) img->sprite = Sprite(sm->IsMuted() ? "ui/sound_off" : "ui/sound_on");
+    });
+    if (SoundManager::inst && SoundManager::inst->IsMuted())
+        sound->object().GetComponent<engine::ui::Image>()->sprite = Sprite("ui/sound_off");
     Object::Create("Countdown", root)->AddComponent<TimeCounter>();
 }
 

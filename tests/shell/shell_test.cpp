@@ -3,6 +3,7 @@
 #include "engine/audio.h"
 #include "engine/input.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "scenes/launch_scene.h"
 #include "shell/back_button_manager.h"
 #include "shell/sound_manager.h"
@@ -65,6 +66,23 @@ TEST_F(SoundTest, MutingSilencesNewSoundsAndTheMusicButNotSoundsAlreadyPlaying) 
     world.Step();
     EXPECT_EQ(audible("click"), 0);  // the muted copy stays silent
     EXPECT_EQ(audible("music"), 1);
+}
+
+TEST_F(SoundTest, TheSoundButtonMutesAndUnmutesTheMusicAndShowsItsState) {
+    auto musicAudible = [&] {
+        for (const auto& [id, v] : Audio().Voices())
+            if (v.clip == "music") return v.audible();
+        return false;
+    };
+    world.Click("Gameplay/Sound");
+    world.Step();
+    EXPECT_TRUE(Sm().IsMuted());
+    EXPECT_FALSE(musicAudible());
+    EXPECT_EQ(world.Find("Gameplay/Sound")->GetComponent<engine::ui::Image>()->sprite->name, "sound_off");
+    world.Click("Gameplay/Sound");
+    world.Step();
+    EXPECT_FALSE(Sm().IsMuted());
+    EXPECT_TRUE(musicAudible());
 }
 
 TEST_F(SoundTest, ADelayedLoopingSoundStartsLateAndNeverEnds) {

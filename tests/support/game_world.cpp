@@ -51,6 +51,12 @@ void GameWorld::Click(const std::string& path) {
     ASSERT_NE(o, nullptr) << path;
     ASSERT_TRUE(o->activeInHierarchy()) << path << " is hidden";
     const auto at = engine::ui::CenterOf(o);
+    // A player's tap lands on whatever is drawn on top there.
+    auto* hit = engine::ui::HitTest(at);
+    bool reaches = false;
+    for (auto* h = hit; h && !reaches; h = h->parent()) reaches = h == o;
+    for (auto* p = o->parent(); p && !reaches; p = p->parent()) reaches = hit == p;
+    ASSERT_TRUE(reaches) << path << " is covered by " << (hit ? hit->Path() : std::string("nothing"));
     auto& input = engine::Input::Get();
     input.QueuePointer({engine::Input::PointerEvent::Type::Down, at});
     Step();
