@@ -4,6 +4,7 @@
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/singleton.h"
 
 namespace Log = engine::Log;
 
@@ -11,14 +12,7 @@ engine::Ref<UserDataService> UserDataService::Instance;
 
 std::filesystem::path UserDataService::SavePath() { return engine::Files::PersistentDataPath() / "Save.json"; }
 
-void UserDataService::Awake() {
-    if (Instance && Instance.get() != this) {
-        engine::Object::Destroy(&object());
-        return;
-    }
-    Instance = this;
-    object().DontDestroyOnLoad();
-}
+void UserDataService::Awake() { engine::KeepFirstInstance(Instance, this); }
 
 void UserDataService::OnDisable() {
     if (IsLive()) SaveProgress();

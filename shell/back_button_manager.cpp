@@ -3,17 +3,11 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/singleton.h"
 
 engine::Ref<BackButtonManager> BackButtonManager::inst;
 
-void BackButtonManager::Awake() {
-    if (inst && inst.get() != this) {
-        engine::Object::Destroy(&object());
-        return;
-    }
-    inst = this;
-    object().DontDestroyOnLoad();
-}
+void BackButtonManager::Awake() { engine::KeepFirstInstance(inst, this); }
 
 void BackButtonManager::Update() {
     if (inst.get() != this) return;

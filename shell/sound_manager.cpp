@@ -1,17 +1,11 @@
 #include "shell/sound_manager.h"
 
 #include "engine/object.h"
+#include "engine/singleton.h"
 
 engine::Ref<SoundManager> SoundManager::inst;
 
-void SoundManager::Awake() {
-    if (inst && inst.get() != this) {
-        engine::Object::Destroy(&object());
-        return;
-    }
-    inst = this;
-    object().DontDestroyOnLoad();
-}
+void SoundManager::Awake() { engine::KeepFirstInstance(inst, this); }
 
 void SoundManager::PlaySound(const engine::AudioClipPtr& c, float delay, bool loop) {
     StartRoutine(Play(c, delay, loop));

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/files.h"
+#include "support/run_binary.h"
 #include "support/test_world.h"
 
 extern char** environ;
@@ -22,25 +23,12 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
+using Outcome = testing_support::BinaryRun;
 
 const std::string kBinary = std::string(MODAVEL_BIN_DIR) + "/modavel";
 
-struct Outcome {
-    int code = -1;
-    std::string output;  // standard output and error together
-};
-
-// Runs the built executable through the shell, as someone typing the command would.
 Outcome RunBinary(const std::string& arguments, const std::string& environment = "") {
-    Outcome out;
-    const std::string command = environment + " '" + kBinary + "' " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    std::array<char, 4096> buf{};
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) out.output.append(buf.data(), n);
-    const int status = pclose(pipe);
-    out.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
+    return testing_support::RunModavel(arguments, environment);
 }
 
 class AppBinary : public ::testing::Test {

@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -11,29 +7,14 @@
 #include "engine/files.h"
 #include "engine/picture.h"
 #include "engine/sdl/image_codec.h"
+#include "support/run_binary.h"
 #include "support/test_world.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
-    int code = -1;
-    std::string output;
-};
-
-// The built game, started the way a newcomer would from a shell.
-Run Modavel(const std::string& arguments) {
-    Run out;
-    const std::string command = "'" + std::string(MODAVEL_BIN_DIR) + "/modavel' " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    std::array<char, 4096> buf{};
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) out.output.append(buf.data(), n);
-    const int status = pclose(pipe);
-    out.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
-}
+testing_support::BinaryRun Modavel(const std::string& arguments) { return testing_support::RunModavel(arguments); }
 
 class Newcomer : public ::testing::Test {
 protected:

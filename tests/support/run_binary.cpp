@@ -1,0 +1,23 @@
+#include "support/run_binary.h"
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+
+namespace testing_support {
+
+BinaryRun RunModavel(const std::string& arguments, const std::string& environment) {
+    BinaryRun out;
+    const std::string command =
+        environment + " '" + std::string(MODAVEL_BIN_DIR) + "/modavel' " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    std::array<char, 4096> buf{};
+    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) out.output.append(buf.data(), n);
+    const int status = pclose(pipe);
+    out.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+}
+
+}  // namespace testing_support
