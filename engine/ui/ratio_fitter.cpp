@@ -1,4 +1,4 @@
-#include "engine/ui/aspect_ratio_fitter.h"
+#include "engine/ui/ratio_fitter.h"
 
 #include <algorithm>
 
