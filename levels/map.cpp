@@ -49,6 +49,7 @@ engine::Routine Map::StartSequence() {
     if (money) money->text = std::to_string(SaveManager::GetMoney());
     if (completed) completed->object().SetActive(false);
     // The gift panel's show and hide events pause the level timer once the panel exists.
+    if (!adsUnlock) Log::Info("No gift panel in this scene; nothing pauses the level timer");
 
     currentImage = nullptr;
     for (int i = 0; i < markers; ++i)
@@ -124,5 +125,6 @@ void Map::OnComplted() {
     timerIsRunning = false;
     if (timer && timer->object().parent()) timer->object().parent()->SetActive(false);
     if (completed) completed->object().SetActive(false);
+    Log::Info("No gift button in this scene to stop");
     if (money && money->object().parent()) money->object().parent()->SetActive(false);
 }
