@@ -1,5 +1,6 @@
 #include "engine/sdl/platform.h"
 
+#include <algorithm>
 #include <SDL.h>
 
 #include <cstdlib>
@@ -73,10 +74,19 @@ std::unique_ptr<Platform> Platform::Open(const PlatformOptions& options, std::st
         }
     }
 
+    int width = options.windowWidth, height = options.windowHeight;
+    if (SDL_Rect usable; !options.headless && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+        // A window taller than the screen would hide its bottom under the task bar; shrink it, keeping its shape.
+        const int room = usable.h * 92 / 100;
+        if (height > room) {
+            width = std::max(1, width * room / height);
+            height = room;
+        }
+    }
     auto device = std::make_shared<Device>();
     Uint32 flags = SDL_WINDOW_RESIZABLE | (options.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     device->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      options.windowWidth, options.windowHeight, flags);
+                                      width, height, flags);
     if (!device->window) {
         std::string why = SDL_GetError();
         return fail(options.headless ? "cannot open a headless window: " + why
@@ -99,7 +109,7 @@ std::unique_ptr<Platform> Platform::Open(const PlatformOptions& options, std::st
     p->device_ = device;
     p->renderer_ = std::make_shared<SdlRenderer>(device, options.fonts);
     Log::Info("Video: " + p->VideoDriver() + ", renderer " + p->RendererName() + ", window " +
-              std::to_string(options.windowWidth) + "x" + std::to_string(options.windowHeight));
+              std::to_string(width) + "x" + std::to_string(height));
     return p;
 }
 
