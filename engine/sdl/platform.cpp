@@ -1,8 +1,8 @@
 #include "engine/sdl/platform.h"
 
-#include <algorithm>
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/app.h"
