@@ -35,10 +35,8 @@ const std::array<const char*, 8> GameManager::categoriesToScale = {"earrings", "
 
 namespace {
 
-bool InDailyRewards(const std::string&) {
-    // The daily reward list arrives with the daily reward service; until then no item is held back.
-    return false;
-}
+// The daily reward list arrives with the daily reward service; until then no item is held back.
+bool InDailyRewards(const std::string&) { return false; }
 
 bool Contains(const std::vector<std::string>& list, const std::string& s) {
     return std::find(list.begin(), list.end(), s) != list.end();
@@ -263,6 +261,10 @@ void GameManager::ShowCategory(const std::string& c) {
 
     Object& tmpl = clothButtonTemplate->object();
     const auto& granted = SaveManager::AccessoryNames();
+    if (!saidNoDailyRewards_) {
+        Log::Info("No daily reward list in this scene; no item is held back for it");
+        saidNoDailyRewards_ = true;
+    }
     for (const auto& item : clothes) {
         if (item->categoryName != c) continue;
         Object* copy = Object::Instantiate(tmpl, tmpl.parent());

@@ -98,4 +98,6 @@ private:
     engine::Routine LerpCategoriesScroll();
     static bool IsCloseUp(const std::string& category);
     static void PlayClick();
+
+    bool saidNoDailyRewards_ = false;
 };
