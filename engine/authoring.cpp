@@ -22,11 +22,4 @@ bool Authoring::Run(Object& object, const std::string& label) {
     return false;
 }
 
-std::vector<std::string> Authoring::AllLabels() {
-    std::vector<std::string> out;
-    for (const auto& [label, run] : Commands())
-        if (out.empty() || out.back() != label) out.push_back(label);
-    return out;
-}
-
 }  // namespace engine

@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "engine/component.h"
 #include "engine/object.h"
@@ -30,7 +29,6 @@ bool Register(const std::string& label, void (T::*command)()) {
 
 // Runs the command labelled `label` on the first component of `object` that offers it.
 bool Run(Object& object, const std::string& label);
-std::vector<std::string> AllLabels();
 
 }  // namespace Authoring
 
