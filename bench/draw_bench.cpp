@@ -91,8 +91,9 @@ void BM_RenderDrawList_2000Images_200Texts(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderDrawList_2000Images_200Texts)->Unit(benchmark::kMillisecond);
 
-// A whole frame of the engine with those widgets: input, ticks, the drawing pass over the tree, SDL drawing.
-void BM_Frame_2000Images_200Texts(benchmark::State& state) {
+// A whole frame of the engine: input, ticks, the drawing pass over the tree, SDL drawing. With nothing to draw
+// (arg 0) it shows what the loop, the event pump and clearing the window cost by themselves.
+void BM_Frame(benchmark::State& state) {
     auto platform = OpenHeadless();
     if (!platform) {
         state.SkipWithError("no headless video driver");
@@ -102,7 +103,7 @@ void BM_Frame_2000Images_200Texts(benchmark::State& state) {
     platform->Install(engine);
     engine::ui::InstallUi(engine);
     const auto stickers = Stickers();
-    engine.Build([&] { BuildScene(stickers); });
+    if (state.range(0) != 0) engine.Build([&] { BuildScene(stickers); });
     for (auto _ : state) {
         platform->PumpEvents(engine);
         engine.Step(1.0f / 60);
@@ -110,26 +111,7 @@ void BM_Frame_2000Images_200Texts(benchmark::State& state) {
     }
     engine.Shutdown();
 }
-BENCHMARK(BM_Frame_2000Images_200Texts)->Unit(benchmark::kMillisecond);
-
-// The same loop with nothing to draw: what the loop, the event pump and clearing the window cost by themselves.
-void BM_Frame_NothingToDraw(benchmark::State& state) {
-    auto platform = OpenHeadless();
-    if (!platform) {
-        state.SkipWithError("no headless video driver");
-        return;
-    }
-    engine::Engine engine;
-    platform->Install(engine);
-    engine::ui::InstallUi(engine);
-    for (auto _ : state) {
-        platform->PumpEvents(engine);
-        engine.Step(1.0f / 60);
-        platform->Present();
-    }
-    engine.Shutdown();
-}
-BENCHMARK(BM_Frame_NothingToDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame)->ArgName("images_and_texts")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

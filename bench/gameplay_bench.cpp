@@ -21,10 +21,7 @@ namespace {
 void UseAssets(engine::Engine& e) {
     auto& res = e.Service<engine::Resources>();
     res.SetRoot(MODAVEL_ASSETS_DIR);
-    res.SetDecoder([](const std::filesystem::path& file) -> std::optional<engine::Picture> {
-        auto bytes = engine::Files::ReadAll(file);
-        return bytes ? engine::DecodeImage(*bytes) : std::nullopt;
-    });
+    res.SetDecoder(engine::DecodeImageFile);
     engine::ui::InstallUi(e);
 }
 

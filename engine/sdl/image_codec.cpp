@@ -8,6 +8,8 @@
 #include <limits>
 #include <memory>
 
+#include "engine/files.h"
+
 namespace engine {
 
 namespace {
@@ -103,6 +105,12 @@ std::optional<Picture> DecodeImage(std::span<const std::uint8_t> bytes) {
 
 std::optional<Picture> DecodeImage(const std::string& bytes) {
     return DecodeImage(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+std::optional<Picture> DecodeImageFile(const std::filesystem::path& file) {
+    auto bytes = Files::ReadAll(file);
+    if (!bytes) return std::nullopt;
+    return DecodeImage(*bytes);
 }
 
 std::vector<std::uint8_t> EncodePng(const Picture& picture) {

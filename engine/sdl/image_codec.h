@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <span>
@@ -15,6 +16,8 @@ namespace engine {
 // Any format SDL2_image reads (PNG, JPEG, ...), converted to RGBA8; nullopt when the bytes are not an image.
 std::optional<Picture> DecodeImage(std::span<const std::uint8_t> bytes);
 std::optional<Picture> DecodeImage(const std::string& bytes);
+// A whole image file; fits Resources::SetDecoder.
+std::optional<Picture> DecodeImageFile(const std::filesystem::path& file);
 
 // PNG bytes of the picture, alpha kept; empty for an empty picture or when encoding fails.
 std::vector<std::uint8_t> EncodePng(const Picture& picture);

@@ -158,11 +158,7 @@ void Platform::Install(Engine& engine) {
     });
     const Letterbox box = CanvasBox();
     app.SetScreenSize({static_cast<float>(box.width), static_cast<float>(box.height)});
-    engine.Service<Resources>().SetDecoder([](const std::filesystem::path& file) -> std::optional<Picture> {
-        auto bytes = Files::ReadAll(file);
-        if (!bytes) return std::nullopt;
-        return DecodeImage(*bytes);
-    });
+    engine.Service<Resources>().SetDecoder(DecodeImageFile);
 }
 
 void Platform::QueueFinger(Input& input, PointerType type, float fx, float fy, long long finger) {

@@ -16,11 +16,7 @@ namespace testing_support {
 GameWorld::GameWorld(std::vector<std::string> itemNames, float frameTime) : TestWorld(frameTime) {
     auto& res = engine::Resources::Get();
     res.SetRoot(MODAVEL_ASSETS_DIR);
-    res.SetDecoder([](const std::filesystem::path& file) -> std::optional<engine::Picture> {
-        auto bytes = engine::Files::ReadAll(file);
-        if (!bytes) return std::nullopt;
-        return engine::DecodeImage(*bytes);
-    });
+    res.SetDecoder(engine::DecodeImageFile);
     engine::ui::InstallUi(engine());
     // The history lives for the whole program; each test starts a program of its own.
     ClothImage::history.clear();
