@@ -1,6 +1,6 @@
 #include "engine/log.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -12,6 +12,7 @@ namespace {
 struct LogState {
     std::shared_ptr<spdlog::logger> logger;
     std::shared_ptr<spdlog::sinks::sink> stderrSink;
+    std::shared_ptr<spdlog::sinks::sink> fileSink;
     std::vector<LogCapture*> captures;
 };
 
@@ -43,14 +44,24 @@ void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
-void Log::ToFile(const std::filesystem::path& file) {
+void Log::ToFile(const std::filesystem::path& file, std::size_t maxBytes, std::size_t keptFiles) {
+    CloseFile();
     auto& s = State();
     try {
-        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_st>(file.string(), false);
+        // Appends to the last run's file until it is full, so a short run does not push older runs out.
+        auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_st>(file.string(), maxBytes, keptFiles);
+        s.fileSink = sink;
         s.logger->sinks().push_back(sink);
     } catch (const spdlog::spdlog_ex& e) {
         Write(LogLevel::Warning, std::string("cannot open log file: ") + e.what());
     }
+}
+
+void Log::CloseFile() {
+    auto& s = State();
+    if (!s.fileSink) return;
+    std::erase(s.logger->sinks(), s.fileSink);
+    s.fileSink.reset();
 }
 
 void Log::SetQuiet(bool quiet) {

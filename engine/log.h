@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -15,7 +16,12 @@ namespace Log {
 void Info(std::string_view text);
 void Warning(std::string_view text);
 void Error(std::string_view text);
-void ToFile(const std::filesystem::path& file);
+// The file is rotated so it never grows without bound: past `maxBytes` it becomes "NAME.1.log" (the older
+// ones move up a number) and a fresh one starts; only `keptFiles` old files stay. Replaces an earlier file.
+inline constexpr std::size_t kFileBytes = 1024 * 1024;
+inline constexpr std::size_t kKeptFiles = 3;
+void ToFile(const std::filesystem::path& file, std::size_t maxBytes = kFileBytes, std::size_t keptFiles = kKeptFiles);
+void CloseFile();
 // Silences standard error (tests keep their output readable); captures and the file still get everything.
 void SetQuiet(bool quiet);
 }  // namespace Log

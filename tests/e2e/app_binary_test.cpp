@@ -10,11 +10,13 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/files.h"
+#include "engine/log.h"
 #include "support/run_binary.h"
 #include "support/test_world.h"
 
@@ -47,6 +49,18 @@ TEST_F(AppBinary, HeadlessRunOfAFewFramesExitsCleanly) {
     const auto r = RunBinary("--headless --frames 3 --data-dir '" + dir_.string() + "'");
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_NE(LogText().find("Closing after 3 frames (frame limit)"), std::string::npos) << LogText();
+}
+
+TEST_F(AppBinary, TheLogFileIsRotatedRatherThanGrowingForEver) {
+    // Earlier runs left a log well past the limit.
+    const std::string old(3 * 1024 * 1024, 'o');
+    { std::ofstream(dir_ / "modavel.log") << old << "\n"; }
+    const auto r = RunBinary("--headless --frames 3 --data-dir '" + dir_.string() + "'");
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_LE(fs::file_size(dir_ / "modavel.log"), engine::Log::kFileBytes);
+    EXPECT_NE(LogText().find("Closing after 3 frames (frame limit)"), std::string::npos);
+    EXPECT_EQ(LogText().find("ooo"), std::string::npos);
+    EXPECT_EQ(fs::file_size(dir_ / "modavel.1.log"), old.size() + 1) << "the old log is kept beside it";
 }
 
 TEST_F(AppBinary, BadCommandLinesExitWithTwoAndSayWhy) {
