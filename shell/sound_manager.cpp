@@ -14,9 +14,11 @@ void SoundManager::PlaySound(const engine::AudioClipPtr& c, float delay, bool lo
 engine::Routine SoundManager::Play(engine::AudioClipPtr c, float delay, bool loop) {
     if (delay > 0) co_await engine::WaitSeconds{delay};
     if (!templateSource || !c) co_return;
-    // A copy of its own, under nothing: it takes over the template's volume and mute state.
+    // A copy of its own, under nothing: it takes over the template's volume and mute state. It outlives scene
+    // loads, like this manager which removes it, so a click that leaves a scene is heard to its end.
     engine::Object* copy = engine::Object::Instantiate(templateSource->object(), nullptr);
     copy->SetName("Sound " + c->name);
+    copy->DontDestroyOnLoad();
     copy->SetActive(true);
     auto* source = copy->GetComponent<engine::AudioSource>();
     source->clip = c;

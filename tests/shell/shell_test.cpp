@@ -95,6 +95,30 @@ TEST_F(SoundTest, ADelayedLoopingSoundStartsLateAndNeverEnds) {
     EXPECT_EQ(Playing("camera"), 1);
 }
 
+TEST_F(SoundTest, SoundsPlayOnAcrossSceneLoadsUntilTheirClipEnds) {
+    Sm().PlaySound(Sm().cameraSound, 0, true);
+    world.Step();
+    // The back key leaves for the menu: its click starts in the frame the scene load happens.
+    world.Back();
+    EXPECT_EQ(world.engine().ActiveSceneBuildIndex(), 0);
+    world.Step();
+    EXPECT_EQ(Clicks(), 1) << "the back key's click is cut by the scene load";
+    ASSERT_NE(world.Find("Sound click"), nullptr);
+    // The launch scene hands on to the gameplay scene: a second load.
+    ASSERT_TRUE(world.StepUntil([&] { return world.engine().ActiveSceneBuildIndex() == 1; }, 30));
+    world.Step();
+    EXPECT_EQ(Clicks(), 1);
+    world.StepSeconds(Sm().buttonClick->length + 0.2f);
+    EXPECT_EQ(Playing("click"), 0);
+    EXPECT_EQ(world.Find("Sound click"), nullptr);
+    // A looping sound plays until the run ends, whatever scenes come and go.
+    world.engine().LoadScene(1);
+    world.StepSeconds(1);
+    EXPECT_EQ(Playing("camera"), 1);
+    EXPECT_NE(world.Find("Sound camera"), nullptr);
+    EXPECT_EQ(Playing("music"), 1);
+}
+
 class BackKeyTest : public ::testing::Test {
 protected:
     BackKeyTest() {
