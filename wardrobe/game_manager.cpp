@@ -331,7 +331,8 @@ void GameManager::OnChooseItem(const ClothingItemPtr& item) {
     }
     ClothImage* slot = SlotFor(item->categoryName);
     if (!slot) {
-        Log::Error("No outfit slot named " + item->categoryName + " for " + item->id);
+        if (saidNoSlotFor_.insert(item->id).second)
+            Log::Error("No outfit slot named " + item->categoryName + " for " + item->id);
         return;
     }
     slot->TakeOn(item, true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -100,4 +101,5 @@ private:
     static void PlayClick();
 
     bool saidNoDailyRewards_ = false;
+    std::set<std::string> saidNoSlotFor_;  // item ids whose missing slot was logged
 };

@@ -91,4 +91,23 @@ TEST(Catalogue, DataThatBreaksTheBuildIsLoggedAndSkipped) {
     world.Step(5);
 }
 
+TEST(Catalogue, AnItemWithNoSlotIsLoggedOncePerItemHoweverOftenItIsChosen) {
+    GameWorld world({"dress_1", "wings_1", "wings_2", "wings_3", "wings_4"});
+    world.Launch();
+    world.Click("Gameplay/Map/Start");
+    world.Click("Gameplay/Map/Start");
+    ASSERT_TRUE(world.StepUntil([] { return GameManager::inst->CurrentCategory() == "dress"; }, 200));
+    world.Click("Gameplay/Categories/Content/wings");
+    for (const char* item : {"wings_1", "wings_1", "wings_2", "wings_1", "wings_2"})
+        world.Click(std::string("Gameplay/Items/Content/") + item);
+    auto count = [&](const std::string& text) {
+        int n = 0;
+        for (const auto& t : world.log().Texts()) n += t == text;
+        return n;
+    };
+    EXPECT_EQ(count("No outfit slot named wings for wings_1"), 1);
+    EXPECT_EQ(count("No outfit slot named wings for wings_2"), 1);
+    EXPECT_EQ(count("wings_1"), 3) << "each choice is still logged by name";
+}
+
 }  // namespace
