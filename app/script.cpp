@@ -1,5 +1,6 @@
 #include "app/script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "engine/sdl/image_codec.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/dump.h"
+#include "engine/ui/scroll_view.h"
 
 namespace app {
 
@@ -31,7 +33,92 @@ bool Inside(const engine::Object* o, const engine::Object* ancestor) {
     return false;
 }
 
+std::vector<std::string_view> Steps(std::string_view steps) {
+    std::vector<std::string_view> out;
+    for (std::size_t pos = 0;;) {
+        const auto slash = steps.find('/', pos);
+        out.push_back(steps.substr(pos, slash == std::string_view::npos ? std::string_view::npos : slash - pos));
+        if (slash == std::string_view::npos) return out;
+        pos = slash + 1;
+    }
+}
+
+// Why a PATH cannot name anything, checked before the script runs.
+std::string CheckPath(std::string_view path) {
+    const bool anywhere = IsAnywherePath(path);
+    const auto steps = Steps(anywhere ? path.substr(kAnywhere.size()) : path);
+    for (const auto step : steps) {
+        if (step == "**") return "** may only begin a path, as in **/Name";
+        if (anywhere && step.empty()) return "empty step in the path " + std::string(path);
+    }
+    return {};
+}
+
+bool EndsWith(const engine::Object& o, const std::vector<std::string_view>& steps) {
+    const engine::Object* at = &o;
+    for (std::size_t i = steps.size(); i-- > 0; at = at->parent())
+        if (!at || at->name() != steps[i]) return false;
+    return true;
+}
+
+void Collect(engine::Object& o, const std::vector<std::string_view>& steps, bool activeOnly,
+             std::vector<engine::Object*>& out) {
+    if (o.IsPendingDestroy() || (activeOnly && !o.activeSelf())) return;
+    if (EndsWith(o, steps)) out.push_back(&o);
+    for (const auto& ch : o.children()) Collect(*ch, steps, activeOnly, out);
+}
+
+std::string PathList(const std::vector<engine::Object*>& objects) {
+    constexpr std::size_t kShown = 8;
+    std::string out;
+    for (std::size_t i = 0; i < objects.size() && i < kShown; ++i) out += (i ? ", " : "") + objects[i]->Path();
+    if (objects.size() > kShown) out += " and " + std::to_string(objects.size() - kShown) + " more";
+    return out;
+}
+
+engine::ui::ScrollView* EnclosingScrollView(const engine::Object* o) {
+    for (const engine::Object* at = o ? o->parent() : nullptr; at; at = at->parent())
+        if (auto* sv = at->GetComponent<engine::ui::ScrollView>(); sv && sv->IsActiveAndEnabled()) return sv;
+    return nullptr;
+}
+
 }  // namespace
+
+bool IsAnywherePath(std::string_view path) { return path.substr(0, kAnywhere.size()) == kAnywhere; }
+
+std::vector<engine::Object*> FindMatching(const engine::Engine& engine, std::string_view steps, bool activeOnly) {
+    std::vector<engine::Object*> out;
+    const auto list = Steps(steps);
+    for (const auto& r : engine.Roots()) Collect(*r, list, activeOnly, out);
+    return out;
+}
+
+Lookup FindTarget(const engine::Engine& engine, const std::string& path, bool needActive) {
+    Lookup r;
+    if (!IsAnywherePath(path)) {
+        r.object = engine.FindByPath(path);
+        if (!r.object) {
+            r.error = "no object at " + path;
+        } else if (needActive && !r.object->activeInHierarchy()) {
+            r.error = path + " is not active";
+            r.object = nullptr;
+        }
+        return r;
+    }
+    const auto steps = std::string_view(path).substr(kAnywhere.size());
+    const auto active = FindMatching(engine, steps, true);
+    r.activeMatches = active.size();
+    if (active.size() == 1) {
+        r.object = active.front();
+    } else if (active.empty()) {
+        r.error = "no active object matches " + path;
+        if (const auto all = FindMatching(engine, steps, false); !all.empty())
+            r.error += " (inactive: " + PathList(all) + ")";
+    } else {
+        r.error = path + " matches " + std::to_string(active.size()) + " active objects: " + PathList(active);
+    }
+    return r;
+}
 
 long long Duration::FramesAt(float frameTime) const {
     if (frames >= 0) return frames;
@@ -88,6 +175,11 @@ ParsedScript ParseScript(std::string_view text) {
                 return out;
             }
             c.argument = std::string(rest);
+            if (c.kind == ScriptCommand::Kind::Click)
+                if (auto why = CheckPath(rest); !why.empty()) {
+                    bad(why);
+                    return out;
+                }
         } else if (word == "back") {
             c.kind = ScriptCommand::Kind::Back;
             if (!rest.empty()) {
@@ -116,6 +208,10 @@ ParsedScript ParseScript(std::string_view text) {
                 bad("needs an object path");
                 return out;
             }
+            if (auto why = CheckPath(path); !why.empty()) {
+                bad(why);
+                return out;
+            }
             c.argument = std::string(path);
         } else if (word == "author") {
             // author PATH LABEL...: the label may hold spaces; the path holds none.
@@ -127,6 +223,10 @@ ParsedScript ParseScript(std::string_view text) {
             }
             c.argument = std::string(rest.substr(0, gap));
             c.label = std::string(Trim(rest.substr(gap)));
+            if (auto why = CheckPath(c.argument); !why.empty()) {
+                bad(why);
+                return out;
+            }
         } else if (word == "ads") {
             c.kind = ScriptCommand::Kind::Ads;
             if (rest != "complete" && rest != "skip" && rest != "fail" && rest != "none") {
@@ -202,8 +302,9 @@ std::string ScriptRunner::Execute(const ScriptCommand& c) {
         case Kind::Shot:
             return Shot(c.argument);
         case Kind::Author: {
-            engine::Object* target = engine_.FindByPath(c.argument);
-            if (!target) return "no object at " + c.argument;
+            const Lookup found = FindTarget(engine_, c.argument, false);
+            if (!found.object) return found.error;
+            engine::Object* target = found.object;
             if (!engine::Authoring::Run(*target, c.label)) return "no command \"" + c.label + "\" on " + c.argument;
             StepFrames(1);
             return {};
@@ -213,14 +314,16 @@ std::string ScriptRunner::Execute(const ScriptCommand& c) {
 }
 
 std::string ScriptRunner::Click(const std::string& path) {
-    engine::Object* target = engine_.FindByPath(path);
-    if (!target) return "no object at " + path;
-    if (!target->activeInHierarchy()) return path + " is not active";
-    const engine::Vec2 at = engine::ui::CenterOf(target);
+    const Lookup found = FindTarget(engine_, path);
+    if (!found.object) return found.error;
+    const engine::Ref<engine::Object> target(found.object);
+    if (auto why = ScrollIntoView(*found.object); !why.empty() || closed_) return why;
+    if (!target || !target->activeInHierarchy()) return path + " went away while its list scrolled";
+    const engine::Vec2 at = engine::ui::CenterOf(target.get());
     // A player's tap lands on whatever is drawn on top there; say so rather than click something else.
     engine::Object* hit = engine::ui::HitTest(at);
     if (!hit) return "nothing takes a click at the centre of " + path;
-    if (!Inside(hit, target) && !Inside(target, hit)) return path + " is covered by " + hit->Path();
+    if (!Inside(hit, target.get()) && !Inside(target.get(), hit)) return path + " is covered by " + hit->Path();
     auto& input = engine_.Service<engine::Input>();
     using Type = engine::Input::PointerEvent::Type;
     input.QueuePointer({Type::Down, at, 0});
@@ -230,10 +333,99 @@ std::string ScriptRunner::Click(const std::string& path) {
     return {};
 }
 
+std::string ScriptRunner::ScrollIntoView(engine::Object& object) {
+    using engine::Rect;
+    using engine::Vec2;
+    engine::ui::ScrollView* found = EnclosingScrollView(&object);
+    if (!found || !found->content || &object == found->content.get() || !Inside(&object, found->content.get()))
+        return {};
+    const engine::Ref<engine::ui::ScrollView> view(found);
+    const engine::Ref<engine::Object> target(&object);
+    const std::string name = object.Path();
+    const float threshold = engine_.Service<engine::ui::UiSystem>().dragThreshold;
+    auto& input = engine_.Service<engine::Input>();
+    using Type = engine::Input::PointerEvent::Type;
+    constexpr float kSlack = 0.5f;  // canvas units a layout may leave from rounding
+    constexpr int kMaxStrokes = 200;
+
+    // How far the scroll offset must change for the target to lie inside the viewport, per scrolling axis.
+    const auto needed = [&]() -> Vec2 {
+        const Rect t = target->WorldRect(), v = view->viewportObject()->WorldRect();
+        const auto axis = [](float t0, float t1, float v0, float v1) -> float {
+            if (t0 < v0 - kSlack) return t0 - v0;
+            if (t1 > v1 + kSlack) return t1 - v1;
+            return 0;
+        };
+        return {view->horizontal ? axis(t.x, t.x + t.w, v.x, v.x + v.w) : 0,
+                view->vertical ? axis(t.y, t.y + t.h, v.y, v.y + v.h) : 0};
+    };
+    for (int stroke = 0; stroke < kMaxStrokes; ++stroke) {
+        if (!view || !target || !view->IsActiveAndEnabled() || !target->activeInHierarchy())
+            return name + " went away while its list scrolled";
+        const Vec2 want = needed();
+        if (want.x == 0 && want.y == 0) return {};
+        const Rect v = view->viewportObject()->WorldRect();
+        const Rect t = target->WorldRect();
+        if ((view->horizontal && t.w > v.w + kSlack) || (view->vertical && t.h > v.h + kSlack))
+            return name + " is larger than the view of " + view->object().Path() + " that scrolls it";
+        // The content follows the finger: to move it by `want` the finger travels the other way, at most 80 %
+        // of the viewport a stroke, centred on the viewport so the finger stays inside it.
+        const Vec2 before = view->scrollOffset();
+        const Vec2 range = view->scrollRange();
+        const Vec2 goal{std::clamp(before.x + want.x, 0.0f, range.x), std::clamp(before.y + want.y, 0.0f, range.y)};
+        const Vec2 travel{std::clamp(before.x - goal.x, -0.8f * v.w, 0.8f * v.w),
+                          std::clamp(before.y - goal.y, -0.8f * v.h, 0.8f * v.h)};
+        const float length = std::hypot(travel.x, travel.y);
+        if (length < 0.01f) break;  // the content is at its end
+        const Vec2 centre = v.Center();
+        const Vec2 from{centre.x - travel.x / 2, centre.y - travel.y / 2};
+        // The press must land in this scroll view, or the drag would move something else.
+        engine::Object* hit = engine::ui::HitTest(from);
+        const bool ours = hit && (hit == &view->object() || hit == view->viewportObject() ||
+                                  EnclosingScrollView(hit) == view.get());
+        if (!ours)
+            return "cannot drag " + view->object().Path() + " to reach " + name + ": " +
+                   (hit ? hit->Path() + " is under the finger" : std::string("nothing takes the press"));
+        // A stroke no longer than the drag threshold would be a tap: go past the threshold first, then back.
+        std::vector<Vec2> moves;
+        if (length <= threshold) {
+            const float over = (threshold + 5) / length;
+            moves.push_back({from.x + travel.x * over, from.y + travel.y * over});
+        }
+        for (int i = 1; i <= 3; ++i) {
+            const float f = static_cast<float>(i) / 3;
+            moves.push_back({from.x + travel.x * f, from.y + travel.y * f});
+        }
+        input.QueuePointer({Type::Down, from, 0});
+        if (!StepFrames(1)) return {};
+        for (const Vec2 m : moves) {
+            input.QueuePointer({Type::Move, m, 0});
+            if (!StepFrames(1)) return {};
+        }
+        input.QueuePointer({Type::Up, moves.back(), 0});
+        if (!StepFrames(1)) return {};
+        if (!view) break;
+        const Vec2 after = view->scrollOffset();
+        if (std::abs(after.x - before.x) < 0.01f && std::abs(after.y - before.y) < 0.01f) break;
+    }
+    if (!view || !target) return name + " went away while its list scrolled";
+    return "cannot scroll " + view->object().Path() + " far enough to show all of " + name;
+}
+
 std::string ScriptRunner::Until(const std::string& path, const Duration& timeout) {
     const long long limit = timeout.FramesAt(frameTime_);
+    const bool anywhere = IsAnywherePath(path);
+    std::string last;
     for (long long i = 0;; ++i) {
-        if (auto* o = engine_.FindByPath(path); o && o->activeInHierarchy()) return {};
+        if (anywhere) {
+            // Waits while nothing matches; several matches are a mistake in the script, not a wait.
+            const Lookup found = FindTarget(engine_, path);
+            if (found.object) return {};
+            if (found.activeMatches > 1) return found.error;
+            last = found.error;
+        } else if (auto* o = engine_.FindByPath(path); o && o->activeInHierarchy()) {
+            return {};
+        }
         if (i >= limit) break;
         if (!StepFrames(1)) return {};
     }

@@ -19,6 +19,24 @@ struct Duration {
     static std::optional<Duration> Parse(std::string_view text);  // "2.5s", "2.5", "30f"
 };
 
+// What a PATH of a script line names. A plain PATH is object names from a root joined by '/'. "**/" followed
+// by steps ("**/Name", "**/A/B/Name") names the active object whose own name is the last step and whose
+// nearest ancestors are named by the steps before it, at any depth.
+constexpr std::string_view kAnywhere = "**/";
+bool IsAnywherePath(std::string_view path);
+// Every object matching an anywhere path's steps (without the "**/"), in tree order; with `activeOnly`, only
+// those active in hierarchy. Objects being removed never match.
+std::vector<engine::Object*> FindMatching(const engine::Engine& engine, std::string_view steps, bool activeOnly);
+
+struct Lookup {
+    engine::Object* object = nullptr;  // the one object named, when there is exactly one
+    std::size_t activeMatches = 0;     // anywhere paths: how many active objects match
+    std::string error;                 // why PATH names no single object to act on
+};
+// A plain path must name an object, active unless `needActive` is false; an anywhere path exactly one
+// active object. Errors name the matches when there are several.
+Lookup FindTarget(const engine::Engine& engine, const std::string& path, bool needActive = true);
+
 struct ScriptCommand {
     enum class Kind { Click, Back, Wait, Until, Ads, Dump, Shot, Author };
     Kind kind = Kind::Wait;
@@ -65,6 +83,8 @@ private:
     std::string Execute(const ScriptCommand& c);
     std::string Click(const std::string& path);
     std::string Until(const std::string& path, const Duration& timeout);
+    // Drags the nearest scroll view around `target` until the target is wholly inside its viewport.
+    std::string ScrollIntoView(engine::Object& target);
     std::string Dump(const std::string& file);
     std::string Shot(const std::string& file);
     bool StepFrames(long long n);
