@@ -85,7 +85,8 @@ TEST_F(DressScript, EveryCategoryIsWornByAnywherePathsAndTheMoneyLabelReadsFromT
     EXPECT_EQ(Worn(dress, "dress"), "dress_1");
     for (const char* off : {"pants", "skirts", "blouses"}) EXPECT_EQ(Worn(dress, off), "") << off;
     for (const auto& c : first) {
-        if (c != "blouses" && c != "skirts") EXPECT_EQ(Worn(dress, c), c + "_1") << c;
+        if (c == "blouses" || c == "skirts") continue;
+        EXPECT_EQ(Worn(dress, c), c + "_1") << c;
     }
 
     // The money label shows the record's money.
