@@ -15,7 +15,7 @@ public:
         enum class Type { Down, Up, Move, Wheel };
         Type type = Type::Down;
         Vec2 position;
-        float wheel = 0;  // Wheel: positive scrolls content up
+        float wheel = 0;  // Wheel: notches, positive when turned up (away from the player)
     };
 
     static Input& Get() { return Engine::Get().Service<Input>(); }

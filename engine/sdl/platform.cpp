@@ -207,9 +207,9 @@ bool Platform::PumpEvents(Engine& engine) {
                 break;
             case SDL_MOUSEWHEEL: {
                 if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
-                float amount = e.wheel.preciseY;
-                if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) amount = -amount;
-                input.QueuePointer({PointerType::Wheel, lastPointer_, amount});
+                // Natural scrolling, where the system has it on, is already in the value: follow it as the
+                // desktop's other apps do.
+                input.QueuePointer({PointerType::Wheel, lastPointer_, e.wheel.preciseY});
                 break;
             }
             case SDL_FINGERDOWN:
@@ -260,6 +260,16 @@ void Platform::InjectMouse(PointerType type, Vec2 windowPosition) {
         e.button.x = x;
         e.button.y = y;
     }
+    SDL_PushEvent(&e);
+}
+
+void Platform::InjectWheel(float y, bool flipped) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = SDL_GetWindowID(device_->window);
+    e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+    e.wheel.preciseY = y;
+    e.wheel.y = static_cast<Sint32>(y);
     SDL_PushEvent(&e);
 }
 

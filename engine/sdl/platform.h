@@ -54,6 +54,9 @@ public:
     // tests can drive the real event path.
     void InjectMouse(Input::PointerEvent::Type type, Vec2 windowPosition);
     void InjectFinger(Input::PointerEvent::Type type, Vec2 windowFraction, long long finger = 1);
+    // A wheel event as SDL delivers it: `y` > 0 scrolls up, already under the system's scrolling setting;
+    // `flipped` marks a system with natural scrolling on.
+    void InjectWheel(float y, bool flipped = false);
     void InjectKey(bool androidBack, bool down);
     void InjectWindowClose();
 

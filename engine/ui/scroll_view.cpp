@@ -118,10 +118,11 @@ void ScrollView::SetHorizontalNormalizedPosition(float v) {
 
 void ScrollView::Scroll(float notches) {
     Vec2 offset = scrollOffset();
+    // The wheel turned up shows what lies further up: the content moves down, its offset shrinks.
     if (vertical)
-        offset.y += notches * wheelStep;
+        offset.y -= notches * wheelStep;
     else if (horizontal)
-        offset.x += notches * wheelStep;
+        offset.x -= notches * wheelStep;
     SetScrollOffset(offset);
 }
 

@@ -64,7 +64,7 @@ public:
     Vec2 scrollOffset() const;
     // Clamped to 0..scrollRange.
     void SetScrollOffset(Vec2 offset);
-    // Wheel notches; positive moves the content up (or left).
+    // Wheel notches; positive (the wheel turned up) shows content further up (or, across, further left).
     void Scroll(float notches);
 
     void Settle() override;

@@ -127,12 +127,13 @@ TEST(UiScrollView, WheelScrollsAndClamps) {
     struct Case {
         float notches, top;
     };
-    for (const Case c : {Case{1, 660}, Case{2, 460}, Case{-1, 560}, Case{-9, 760}, Case{20, -40}}) {
+    // Turned down (negative) it shows what lies further down: the content moves up.
+    for (const Case c : {Case{-1, 660}, Case{-2, 460}, Case{1, 560}, Case{9, 760}, Case{-20, -40}}) {
         WheelAt({540, 960}, c.notches);
         world.Step();
         EXPECT_FLOAT_EQ(s.top(), c.top) << c.notches;
     }
-    WheelAt({100, 100}, -5);
+    WheelAt({100, 100}, 5);
     world.Step();
     EXPECT_FLOAT_EQ(s.top(), -40) << "the wheel outside the viewport scrolls nothing";
 }

@@ -2,7 +2,9 @@
 
 #include "engine/audio.h"
 #include "engine/random.h"
+#include "engine/sdl/platform.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_view.h"
 #include "levels/map.h"
@@ -87,6 +89,38 @@ TEST_F(DressingTest, TheCategoryListScrollsToItsEndAndBackThenDressOpens) {
     EXPECT_NEAR(static_cast<float>(frames) * dt, 0.75f + 0.35f + 0.35f, 3 * dt);
     EXPECT_LT(lowest, 0.05f);
     EXPECT_GT(scroll->verticalNormalizedPosition(), 0.9f);
+}
+
+TEST_F(DressingTest, TheMouseWheelScrollsTheCategoryListAsEveryDesktopAppDoes) {
+    engine::sdl::PlatformOptions options;
+    options.headless = true;
+    std::string error;
+    auto platform = engine::sdl::Platform::Open(options, &error);
+    ASSERT_TRUE(platform) << error;
+    StartDressing();
+    auto* list = Gm().CategoriesScroll.get();
+    // Through SDL's own queue, as the window system hands the events over.
+    auto frame = [&] {
+        platform->PumpEvents(world.engine());
+        world.Step();
+    };
+    using Type = engine::Input::PointerEvent::Type;
+    platform->InjectMouse(Type::Move, platform->CanvasBox().ToWindow(engine::ui::CenterOf(&list->object())));
+    frame();
+    ASSERT_GT(list->scrollRange().y, 0) << "the list must reach past its frame";
+    struct Case {
+        float y;  // as SDL reports it: positive is up
+        bool flipped;
+        int further;  // +1: the list shows what lies further down, -1: further up
+    };
+    // Natural scrolling is the system's choice and already in the value SDL reports; the game follows it.
+    for (const Case c : {Case{-2, false, 1}, Case{1, false, -1}, Case{-2, true, 1}, Case{1, true, -1}}) {
+        const float before = list->scrollOffset().y;
+        platform->InjectWheel(c.y, c.flipped);
+        frame();
+        const float moved = list->scrollOffset().y - before;
+        EXPECT_EQ((moved > 0) - (moved < 0), c.further) << c.y << (c.flipped ? " flipped" : "");
+    }
 }
 
 TEST_F(DressingTest, FreeItemsComeFirstThenLockedEachInReverseCatalogueOrder) {
