@@ -88,6 +88,32 @@ TEST_F(AppBinary, WithoutADisplayItSaysSoInOneLineNamingHeadless) {
     EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
 }
 
+TEST_F(AppBinary, WithoutASoundDeviceOnlyTheGameSpeaksAndTheSoundLibraryGoesToTheLog) {
+    // A window on SDL's invisible driver, so sound is looked for as in play (headless runs use a silent device).
+    struct Case {
+        const char* environment;
+        const char* logged;  // what the sound library said, in our log once; empty: whatever this machine has
+    };
+    for (const Case& c :
+         {Case{"env -u SDL_AUDIODRIVER SDL_VIDEODRIVER=dummy", ""},
+          Case{"env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa AUDIODEV=modavel-no-such-device",
+               "Sound: ALSA says Unknown PCM modavel-no-such-device"}}) {
+        const auto r = RunBinary("--frames 1 --data-dir '" + dir_.string() + "'", c.environment);
+        EXPECT_EQ(r.code, 0) << r.output;
+        EXPECT_EQ(r.output.find("ALSA lib"), std::string::npos) << c.environment << "\n" << r.output;
+        const std::string log = LogText();
+        const auto says = log.find("Sound: ALSA says");
+        if (*c.logged) {
+            EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+            EXPECT_LT(says, log.find("Sound: no audio device")) << log;
+        }
+        if (says != std::string::npos) {
+            EXPECT_EQ(log.find("Sound: ALSA says", says + 1), std::string::npos) << log;
+        }
+        fs::remove(dir_ / "modavel.log");
+    }
+}
+
 TEST_F(AppBinary, TerminationSignalClosesTheAppThroughItsShutdown) {
     for (int sig : {SIGTERM, SIGINT}) {
         std::vector<std::string> args = {kBinary, "--headless", "--data-dir", dir_.string()};
