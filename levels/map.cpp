@@ -10,6 +10,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "levels/fight_manager.h"
 #include "levels/level_manager.h"
 #include "wardrobe/game_manager.h"
 
@@ -120,8 +121,10 @@ void Map::OnStart() {
 
 void Map::OnComplted() {
     if (auto* g = GameManager::inst.get()) g->currentScreen = GameManager::GameplayScreen::Voting;
-    // The contest starts here once it exists.
-    Log::Warning("No contest in this scene; the level cannot be judged yet");
+    if (fightManager)
+        fightManager->StartFight();
+    else
+        Log::Error("No contest in this scene; the level cannot be judged");
     timerIsRunning = false;
     if (timer && timer->object().parent()) timer->object().parent()->SetActive(false);
     if (completed) completed->object().SetActive(false);

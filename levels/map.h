@@ -14,6 +14,7 @@ class Button;
 class Text;
 }  // namespace engine::ui
 class GameManager;
+class FightManager;
 
 // The level map: decides which level is played, shows the markers of levels won and the money, and starts
 // dressing on the second press of the start button.
@@ -32,7 +33,7 @@ public:
     engine::Ref<engine::ui::Button> completed;
     engine::Ref<engine::Object> adsUnlock;  // the gift panel, once it exists
     Level current;
-    engine::Ref<engine::Object> fightManager;  // the contest, once it exists
+    engine::Ref<FightManager> fightManager;
     engine::Ref<engine::ui::Image> themeBottom;
     engine::Ref<engine::ui::Image> themeTop;
     engine::Ref<engine::ui::Image> currentImage;

@@ -7,10 +7,17 @@
 #include "engine/log.h"
 #include "engine/particles.h"
 #include "engine/resources.h"
+#include "engine/audio.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/list_layout.h"
 #include "engine/ui/scroll_view.h"
+#include "engine/ui/slider.h"
+#include "levels/fight_manager.h"
+#include "levels/girl_enemy.h"
 #include "levels/map.h"
+#include "levels/roullet.h"
 #include "levels/time_counter.h"
+#include "levels/vote.h"
 #include "scenes/kit.h"
 #include "scenes/launch_scene.h"
 #include "shell/sound_manager.h"
@@ -27,10 +34,16 @@ using namespace scenes::kit;
 namespace scenes {
 namespace {
 
-// The girl's figure canvas and the point on it (the face) she zooms about.
-constexpr float kFigureW = 720, kFigureH = 1280;
+// The girl's figure canvas (the art's 720 x 1280, shown at 0.85 so two girls fit side by side in the contest)
+// and the point on it (the face) she zooms about.
+constexpr float kFigureW = 612, kFigureH = 1088;
 constexpr engine::Vec2 kFacePivot{0.5f, 254.0f / 1280.0f};
-constexpr engine::Vec2 kFaceOnScreen{580, 470};
+constexpr engine::Vec2 kFaceOnScreen{580, 612};
+// Where the faces stand in the contest: the player on the right, the opponent on the left. The player moves
+// this far right of her dressing place, so her backdrop reaches that far left of the screen's edge.
+constexpr engine::Vec2 kGirlBattleFace{769, 612};
+constexpr engine::Vec2 kEnemyBattleFace{234, 612};
+constexpr float kBackdropSlack = kGirlBattleFace.x - kFaceOnScreen.x;
 
 // Layer order of the slots on the figure, back to front. The backdrop goes behind the figure itself.
 constexpr const char* kFrontSlots[] = {"eyebrows", "shadows", "lips",  "shoes",    "blouses", "pants",
@@ -81,6 +94,8 @@ ClothImage* Slot(const std::string& category, Object* girl, engine::Vec2 size, e
     return slot;
 }
 
+using AudioSourceRefs = std::vector<Ref<engine::AudioSource>>;
+
 struct Girl {
     Object* root;
     engine::ui::Image* figure;
@@ -91,9 +106,10 @@ Girl BuildGirl(Object* parent) {
     Girl g;
     g.root = Node("Girl", parent, {kFaceOnScreen.x - kFacePivot.x * kFigureW, kFaceOnScreen.y - kFacePivot.y * kFigureH,
                                    kFigureW, kFigureH, kFacePivot});
-    // The backdrop fills the canvas behind her (and zooms with her).
-    const engine::Vec2 bgSize{1080, 1920};
-    const engine::Vec3 bgAt{540 - kFaceOnScreen.x + (kFacePivot.x - 0.5f) * bgSize.x,
+    // The backdrop fills the canvas behind her (and zooms with her). It keeps its shape and reaches past the
+    // left edge, so it still fills the screen when she steps right for the contest.
+    const engine::Vec2 bgSize{1080 + kBackdropSlack, (1080 + kBackdropSlack) * 1920.0f / 1080.0f};
+    const engine::Vec3 bgAt{(1080 - kBackdropSlack) / 2 - kFaceOnScreen.x + (kFacePivot.x - 0.5f) * bgSize.x,
                             960 - kFaceOnScreen.y + (kFacePivot.y - 0.5f) * bgSize.y, 0};
     g.slots.emplace_back(Slot("bg", g.root, bgSize, bgAt));
     Object* fig = Object::Create("Figure", g.root);
@@ -103,6 +119,69 @@ Girl BuildGirl(Object* parent) {
     g.figure->raycastTarget = false;
     for (const char* c : kFrontSlots) g.slots.emplace_back(Slot(c, g.root, {kFigureW, kFigureH}, {}));
     return g;
+}
+
+// The opponent: her own figure and one slot per worn category as direct children, under one panel alpha.
+GirlEnemy* BuildOpponent(Object* parent) {
+    Object* root = Node("GirlEnemy", parent, {kEnemyBattleFace.x - kFacePivot.x * kFigureW,
+                                              kEnemyBattleFace.y - kFacePivot.y * kFigureH, kFigureW, kFigureH,
+                                              kFacePivot, false});
+    auto* enemy = root->AddComponent<GirlEnemy>();
+    enemy->canvasGroup = root->AddComponent<engine::ui::CanvasGroup>();
+    Object* fig = Object::Create("Figure", root);
+    fig->SetSize({kFigureW, kFigureH});
+    fig->SetPivot(kFacePivot);
+    auto* figure = fig->AddComponent<engine::ui::Image>();
+    figure->sprite = Sprite("girls/opponent");
+    figure->raycastTarget = false;
+    for (const char* c : kFrontSlots) enemy->clothImages.emplace_back(Slot(c, root, {kFigureW, kFigureH}, {}));
+    return enemy;
+}
+
+// The contest's own sounds follow the sound button like the game's music.
+engine::AudioSource* ContestSound(const std::string& name, Object* parent, const std::string& clip, float volume,
+                                  AudioSourceRefs* all) {
+    auto* src = Object::Create(name, parent)->AddComponent<engine::AudioSource>();
+    src->clip = engine::AudioClips::Load(clip);
+    src->volume = volume;
+    src->mute = SoundManager::inst && SoundManager::inst->IsMuted();
+    all->emplace_back(src);
+    return src;
+}
+
+// A score bar with its number and a name above it; fades as one.
+SliderTextUpdater* ScoreBar(const std::string& name, const std::string& who, Object* parent, Box box) {
+    box.active = false;  // shown when the contest starts
+    Object* bar = Node(name, parent, box);
+    auto* updater = bar->AddComponent<SliderTextUpdater>();
+    updater->canvasGroup = bar->AddComponent<engine::ui::CanvasGroup>();
+    Text("Name", bar, {0, -52, box.w, 48}, {.text = who, .size = 38, .color = {255, 255, 255, 255}, .bold = true});
+    Image("Track", bar, {0, 0, box.w, box.h}, {.sprite = "ui/score_bar_bg", .raycastTarget = false});
+    Object* area = Node("FillArea", bar, {6, 6, box.w - 12, box.h - 12, {0, 0.5f}});
+    auto* fill = Image("Fill", area, {0, 0, box.w - 12, box.h - 12, {0, 0.5f}},
+                       {.sprite = "ui/score_bar_fill", .raycastTarget = false});
+    auto* slider = bar->AddComponent<engine::ui::Slider>();
+    slider->minValue = 0;
+    slider->maxValue = 1000;  // a full outfit's votes come to about 900; the bars must never clamp a result
+    slider->fill = fill;
+    updater->slider = slider;
+    updater->text = Text("Value", bar, {0, 0, box.w, box.h},
+                         {.text = "0", .size = 40, .color = {255, 255, 255, 255}, .bold = true});
+    return updater;
+}
+
+// One vote mark: an anchor at its resting place and the heart that drops onto it from above the screen.
+Vote* VoteMark(const std::string& name, Object* parent, float cx, float cy) {
+    Object* anchor = Node(name, parent, {cx - 60, cy - 60, 120, 120});
+    auto* heart = Image("Vote", anchor, {0, 0, 120, 120}, {.sprite = "ui/vote", .raycastTarget = false});
+    Object* mark = &heart->object();
+    mark->SetLocalPosition({0, -(cy + 80), 0});
+    auto* vote = mark->AddComponent<Vote>();
+    vote->rt = mark;
+    vote->canvasGroup = mark->AddComponent<engine::ui::CanvasGroup>();
+    vote->number = Text("Number", mark, {0, 18, 120, 80},
+                        {.text = "", .size = 40, .color = {255, 255, 255, 255}, .bold = true});
+    return vote;
 }
 
 engine::ui::ScrollView* Strip(const std::string& name, Object* parent, Box box, bool vertical,
@@ -136,6 +215,8 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
     Girl girl = BuildGirl(root);
     gm->girl = girl.figure;
     gm->clothImages = girl.slots;
+    GirlEnemy* enemy = BuildOpponent(root);
+    enemy->gm = gm;
     auto* mover = girl.root->AddComponent<GirMover>();
     mover->movetopoint = Node("ZoomFrom", root, {kFaceOnScreen.x - 10, 1500, 20, 20});
     gm->girlMovier = mover;
@@ -200,8 +281,10 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
     Object* confetti = Node("Confetti", root, {kFaceOnScreen.x - 10, 600, 20, 20});
     gm->confeti.emplace_back(confetti->AddComponent<engine::ParticleSystem>());
 
-    auto* congrats = Image("Congratulations", root, {90, 500, 900, 600}, {.sprite = "ui/panel"});
-    Text("Title", &congrats->object(), {0, 220, 900, 160}, {.text = "Congratulations!", .size = 80, .bold = true});
+    // Above her head on the win that completes the sixth level.
+    auto* congrats = Image("Congratulations", root, {140, 262, 800, 200}, {.sprite = "ui/panel"});
+    Text("Title", &congrats->object(), {0, 20, 800, 100}, {.text = "Congratulations!", .size = 72, .bold = true});
+    Text("Subtitle", &congrats->object(), {0, 116, 800, 60}, {.text = "Six levels won!", .size = 44});
     congrats->object().SetActive(false);
     gm->progressPanel = &congrats->object();
 
@@ -253,15 +336,121 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
     });
     map->completed = done;
 
+    // The contest.
+    AudioSourceRefs contestSounds;
+    Object* contest = Node("Contest", root, {0, 0, 1080, 1920, {0, 0}});
+    auto* fm = contest->AddComponent<FightManager>();
+    map->fightManager = fm;
+    fm->gm = gm;
+    fm->map = map;
+    fm->girlEnemy = enemy;
+    fm->levelThemeImage = &themeTop->object();
+    fm->startPos = Node("GirlStartPos", contest, {kFaceOnScreen.x - 10, kFaceOnScreen.y - 10, 20, 20});
+    fm->girlBattlePos = Node("GirlBattlePos", contest, {kGirlBattleFace.x - 10, kGirlBattleFace.y - 10, 20, 20});
+    fm->enemyGirlBattlePos =
+        Node("EnemyBattlePos", contest, {kEnemyBattleFace.x - 10, kEnemyBattleFace.y - 10, 20, 20});
+    fm->voutingMusic = ContestSound("VoteMusic", contest, "sounds/vote_music", 0.7f, &contestSounds);
+    fm->voutingSound = ContestSound("VoteSound", contest, "sounds/vote", 1, &contestSounds);
+    fm->roulet = engine::AudioClips::Load("sounds/roulette_tick");
+    fm->whoosh = engine::AudioClips::Load("sounds/click");
+    fm->clock = engine::AudioClips::Load("sounds/roulette_tick");
+
+    // Each girl's bar and votes stand above her: the opponent on the left, the player on the right.
+    fm->enemySlider = ScoreBar("EnemyBar", "RIVAL", contest, {40, 190, 460, 60});
+    fm->girlSlider = ScoreBar("GirlBar", "YOU", contest, {580, 190, 460, 60});
+    for (int i = 0; i < 3; ++i) {
+        const float dx = static_cast<float>(i - 1) * 160;
+        fm->enemyVotes[i] = VoteMark("EnemyVote" + std::to_string(i + 1), contest, 270 + dx, 330);
+        fm->girlVotes[i] = VoteMark("GirlVote" + std::to_string(i + 1), contest, 810 + dx, 330);
+    }
+
+    // Below the girls: the win screen with the roulette, or the lose screen.
+    auto* winPanel = Image("WinScreen", root, {30, 1466, 1020, 440, {0.5f, 0.5f}, false}, {.sprite = "ui/panel"});
+    auto* win = winPanel->object().AddComponent<WinScreen>();
+    fm->winScreen = win;
+    Text("Title", &winPanel->object(), {40, 16, 480, 100}, {.text = "YOU WIN!", .size = 70, .bold = true});
+    {
+        Object* label = Node("Score", &winPanel->object(), {520, 16, 460, 100});
+        auto* score = label->AddComponent<engine::ui::RichText>();
+        score->text = "0<sprite=0>";
+        score->style.fontSize = 70;
+        score->style.bold = true;
+        score->style.color = {60, 30, 70, 255};
+        score->spriteAsset = {Sprite("ui/coin")};
+        win->score = score;
+    }
+    {
+        Object* wheel = Node("Roulette", &winPanel->object(), {110, 124, 800, 150});
+        auto* roullet = wheel->AddComponent<Roullet>();
+        win->roullet = roullet;
+        Image("Track", wheel, {0, 15, 800, 120}, {.sprite = "ui/roulette_track", .raycastTarget = false});
+        for (int k = 0; k < 5; ++k) {
+            auto* on = Image("Segment" + std::to_string(k + 1), wheel,
+                             {2 + 155.0f * static_cast<float>(k), 17, 171, 116, {0.5f, 0.5f}, false},
+                             {.sprite = "ui/roulette_on", .raycastTarget = false});
+            roullet->onImages.emplace_back(on);
+        }
+        // The marker runs from the near edge of the first segment to the far edge of the last.
+        roullet->slider = Image("Marker", wheel, {14 - 30, 0, 60, 150},
+                                {.sprite = "ui/roulette_marker", .raycastTarget = false});
+        roullet->endPoint = Node("End", wheel, {789 - 10, 65, 20, 20});
+        roullet->soundRoullet = ContestSound("Tick", wheel, "sounds/roulette_tick", 0.8f, &contestSounds);
+        roullet->soundRoulletWin = ContestSound("Win", wheel, "sounds/roulette_win", 1, &contestSounds);
+    }
+    auto* stop = Button("StopRoullet", &winPanel->object(), {90, 284, 420, 140}, {.sprite = "ui/stop"});
+    stop->onClick.Subscribe([f = Ref<FightManager>(fm)] {
+        if (f) f->OnWatchAds();
+    });
+    win->stopRoullet = stop;
+    {
+        auto* later = Button("Later", &winPanel->object(), {620, 298, 300, 114}, {.sprite = "ui/later"});
+        auto* group = later->object().AddComponent<engine::ui::CanvasGroup>();
+        group->alpha = 0;  // faded in once the win screen is up
+        later->onClick.Subscribe([f = Ref<FightManager>(fm)] {
+            if (f) f->OnLater();
+        });
+        win->later = group;
+    }
+
+    auto* lose = Image("LoseScreen", root, {30, 1466, 1020, 440, {0.5f, 0.5f}, false}, {.sprite = "ui/panel"});
+    Text("Title", &lose->object(), {0, 24, 1020, 100}, {.text = "YOU LOST", .size = 76, .bold = true});
+    Text("Message", &lose->object(), {0, 124, 1020, 80}, {.text = "The jury chose your rival this time.", .size = 44});
+    auto* again = Button("TryAgain", &lose->object(), {300, 234, 420, 160}, {.sprite = "ui/try_again"});
+    again->onClick.Subscribe([f = Ref<FightManager>(fm)] {
+        if (f) f->OnTryAgain();
+    });
+    fm->loseScreen = &lose->object();
+
+    {
+        auto* burst = Node("WinParticles", root, {530, 560, 20, 20})->AddComponent<engine::ParticleSystem>();
+        burst->count = 90;
+        burst->sprite = Sprite("ui/confetti");
+        burst->pieceSize = {24, 36};
+        fm->winParticles = burst;
+        auto* big = Node("CongratsParticles", root, {530, 420, 20, 20})->AddComponent<engine::ParticleSystem>();
+        big->count = 220;
+        big->spread = 170;
+        big->speed = 1300;
+        big->lifetime = 2.4f;
+        big->sprite = Sprite("ui/confetti");
+        big->pieceSize = {24, 36};
+        big->colors.push_back({255, 255, 255, 255});
+        big->colors.push_back({180, 120, 255, 255});
+        fm->congratsParticles = big;
+    }
+
     // Sound on and off, above everything: the music and every new sound.
     auto* sound = Button("Sound", root, {940, 20, 120, 120}, {.sprite = "ui/sound_on"});
-    sound->onClick.Subscribe([img = Ref<engine::ui::Image>(sound->object().GetComponent<engine::ui::Image>())] {
+    sound->onClick.Subscribe([img = Ref<engine::ui::Image>(sound->object().GetComponent<engine::ui::Image>()),
+                              contestSounds] {
         auto* sm = SoundManager::inst.get();
         if (!sm) return;
         if (sm->IsMuted())
             sm->Unmute();
         else
             sm->Mute();
+        for (const auto& src : contestSounds)
+            if (src) src->mute = sm->IsMuted();
         if (img) img->sprite = Sprite(sm->IsMuted() ? "ui/sound_off" : "ui/sound_on");
     });
     if (SoundManager::inst && SoundManager::inst->IsMuted())

@@ -98,7 +98,7 @@ GirlLook LookForGirl(int index) {
         bool freckles;
     };
     static const Row kRows[] = {
-        {0xf2c6a4, 0x3f7fbf, 0x6b4a35, 0xe07a8a, 0xf8bbd0, 0x3b2a20, false},  // opponent
+        {0xf6d2c4, 0x7a3db8, 0x1c1222, 0xa3224f, 0x2b2236, 0x17101f, false},  // opponent
         {0xfcd9c0, 0x2e8b57, 0x8a5a3c, 0xe8788e, 0xf8bbd0, 0x4a3020, false},
         {0xf1c19c, 0x5b3a29, 0x4a2f22, 0xd9657a, 0xb3e5fc, 0x2a1b14, true},
         {0xd9a27a, 0x6b4226, 0x3a2418, 0xc45a6c, 0xe1bee7, 0x1f140e, false},
@@ -107,7 +107,9 @@ GirlLook LookForGirl(int index) {
         {0xffe3d0, 0x4f6fd0, 0xb58a5a, 0xf08aa0, 0xffccbc, 0x8a6a40, true},
     };
     const Row& r = kRows[std::clamp(index, 0, 6)];
-    return GirlLook{Hex(r.skin), Hex(r.eyes), Hex(r.brows), Hex(r.lips), Hex(r.under), Hex(r.hair), r.freckles};
+    GirlLook look{Hex(r.skin), Hex(r.eyes), Hex(r.brows), Hex(r.lips), Hex(r.under), Hex(r.hair), r.freckles};
+    look.rival = index <= 0;
+    return look;
 }
 
 namespace {
@@ -189,6 +191,21 @@ void Face(cairo_t* cr, const GirlLook& look, bool brows_and_mouth) {
             }
     }
     for (int s : {-1, 1}) Eye(cr, kCx + s * kEyeDx, s, look.eyes);
+    if (look.rival) {
+        // Winged liner flicking up from the outer corners, and a beauty mark above the lip.
+        SetColor(cr, Hex(0x120a14));
+        for (int s : {-1, 1}) {
+            const double x = kCx + s * (kEyeDx + kEyeRx);
+            cairo_move_to(cr, x - s * 10, kEyeY - 9);
+            cairo_line_to(cr, x + s * 17, kEyeY - 17);
+            cairo_line_to(cr, x + s * 1, kEyeY - 1);
+            cairo_close_path(cr);
+            cairo_fill(cr);
+        }
+        SetColor(cr, Darker(look.skin, 0.75));
+        cairo_arc(cr, kCx + 30, kMouthY - 16, 3.2, 0, 2 * M_PI);
+        cairo_fill(cr);
+    }
     // Nose: a soft shadow line and a tip.
     SetColor(cr, Darker(look.skin, 0.3), 0.8);
     cairo_set_line_width(cr, 2.5);

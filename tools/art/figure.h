@@ -60,6 +60,7 @@ struct GirlLook {
     Rgb underwear;
     Rgb base_hair;
     bool freckles = false;
+    bool rival = false;  // winged eyeliner and a beauty mark: the opponent
 };
 GirlLook LookForGirl(int index);  // 1..6; 0 is the opponent
 void DrawGirl(cairo_t* cr, const GirlLook& look);

@@ -72,6 +72,29 @@ std::vector<float> Music() {
     return out;
 }
 
+// The jury's drum roll under the vote: a pulse that quickens, a rising pad, a cymbal at the end. Percussion
+// and one held chord, so it sits over the game's music in any key.
+std::vector<float> VoteMusic() {
+    const double length = 12.0;
+    auto out = Buffer(length);
+    double t = 0;
+    uint64_t seed = 100;
+    while (t < length - 1.6) {
+        const double gap = 0.16 - 0.09 * (t / length);  // the roll tightens as the verdict nears
+        Noise(out, t, 0.09, 0.35 + 0.25 * t / length, 45, seed++);
+        t += gap;
+    }
+    for (double beat = 0; beat < length - 1.6; beat += 1.0) {
+        Tone(out, beat, 0.35, 55, 0.9, 14);  // kick
+        Tone(out, beat, 0.2, 110, 0.3, 20);
+    }
+    for (int note : {57, 64, 69}) Tone(out, 0.5, length - 2.2, NoteHz(note), 0.06, 0.05);
+    Noise(out, length - 1.6, 1.5, 1.1, 2.5, 999);  // cymbal
+    Tone(out, length - 1.6, 1.4, 55, 1.0, 4);
+    Normalize(out, 0.6);
+    return out;
+}
+
 }  // namespace
 
 std::vector<Sound> MakeSounds() {
@@ -99,6 +122,7 @@ std::vector<Sound> MakeSounds() {
         Normalize(s, 0.7);
         v.push_back({"sounds/vote.wav", kRate, s});
     }
+    v.push_back({"sounds/vote_music.wav", kRate, VoteMusic()});
     {
         auto s = Buffer(0.05);
         Tone(s, 0, 0.05, 2200, 0.5, 90);

@@ -534,6 +534,19 @@ std::vector<Picture> UiPictures() {
                      SetColor(cr, Hex(0x8d5a00));
                      cairo_stroke(cr);
                  }});
+    // Laid over one segment of the track (147 x 92, with 12 px to spare all round): the segment under the marker.
+    v.push_back({"ui/roulette_on", 171, 116, [](cairo_t* cr) {
+                     RoundRect(cr, 5, 5, 161, 106, 26);
+                     SetColor(cr, kWhite, 0.28);
+                     cairo_fill_preserve(cr);
+                     SetColor(cr, kGold);
+                     cairo_set_line_width(cr, 8);
+                     cairo_stroke(cr);
+                     RoundRect(cr, 11, 11, 149, 94, 21);
+                     SetColor(cr, kWhite, 0.85);
+                     cairo_set_line_width(cr, 3);
+                     cairo_stroke(cr);
+                 }});
     v.push_back({"ui/spinner", 160, 160, [](cairo_t* cr) {
                      for (int k = 0; k < 12; ++k) {
                          const double a = k * M_PI / 6;

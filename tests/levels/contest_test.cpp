@@ -1,0 +1,624 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+
+#include "core/save_manager.h"
+#include "core/saves_yg.h"
+#include "engine/audio.h"
+#include "engine/object.h"
+#include "engine/particles.h"
+#include "engine/random.h"
+#include "engine/tween.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "levels/contest_calls.h"
+#include "levels/fight_manager.h"
+#include "levels/girl_enemy.h"
+#include "levels/level_manager.h"
+#include "levels/map.h"
+#include "levels/roullet.h"
+#include "levels/vote.h"
+#include "support/game_world.h"
+#include "wardrobe/cloth_image.h"
+#include "wardrobe/game_manager.h"
+#include "wardrobe/gir_mover.h"
+
+namespace {
+
+using engine::Object;
+
+// --- the score of a figure -------------------------------------------------------------------------------
+
+struct ScoreCase {
+    const char* what;
+    std::vector<std::string> shown;
+    std::vector<std::string> hidden;
+    int points;
+};
+
+TEST(ContestScore, PointsOfTheCategoriesAFigureShows) {
+    const std::vector<ScoreCase> cases = {
+        {"nothing on", {}, {}, 0},
+        {"the backdrop and the figure score nothing", {"bg", "Figure"}, {}, 0},
+        {"names are exact", {"Dress", "dress "}, {}, 0},
+        {"hidden slots do not count", {"shoes"}, {"dress", "hair"}, 40},
+        {"every table name once",
+         {"dress", "dogs", "bags", "hair", "scarf", "jewelry", "accessories", "glasses-accessories", "earrings",
+          "necklace", "hat", "blouses", "skirts", "pants", "coat", "shoes", "glasses", "eyebrows", "shadows", "lips"},
+         {},
+         100 + 80 + 75 + 70 * 5 + 60 * 3 + 50 * 4 + 40 * 5},
+        {"table entry 0 of the levels",
+         {"hair", "pants", "blouses", "coat", "shoes", "glasses", "hat", "dogs", "lips"},
+         {},
+         480},
+    };
+    testing_support::TestWorld world;
+    for (const auto& c : cases) {
+        Object* figure = nullptr;
+        world.engine().Build([&] {
+            figure = Object::Create(c.what);
+            for (const auto& n : c.shown) Object::Create(n, figure);
+            for (const auto& n : c.hidden) Object::Create(n, figure)->SetActive(false);
+        });
+        EXPECT_EQ(FightManager::GetResultOnGirl(figure), c.points) << c.what;
+    }
+}
+
+TEST(ContestScore, OnlyDirectChildrenShownInTheHierarchyCount) {
+    testing_support::TestWorld world;
+    Object *figure = nullptr, *hiddenFigure = nullptr;
+    world.engine().Build([&] {
+        figure = Object::Create("Figure");
+        Object* group = Object::Create("group", figure);
+        Object::Create("dress", group);  // a grandchild is not looked at
+        Object* holder = Object::Create("Holder");
+        hiddenFigure = Object::Create("Figure", holder);
+        Object::Create("dress", hiddenFigure);
+        holder->SetActive(false);  // the slot is shown itself, but below a hidden parent
+    });
+    EXPECT_EQ(FightManager::GetResultOnGirl(figure), 0);
+    EXPECT_EQ(FightManager::GetResultOnGirl(hiddenFigure), 0);
+}
+
+TEST(ContestScore, VotesAreSinglePrecisionSharesTruncated) {
+    EXPECT_EQ(FightManager::SplitVotes(100, 0.4f, 0.4f), (std::array<int, 3>{40, 40, 20}));
+    EXPECT_EQ(FightManager::SplitVotes(100, 0.2f, 0.2f), (std::array<int, 3>{20, 20, 60}));
+    EXPECT_EQ(FightManager::SplitVotes(0, 0.3f, 0.25f), (std::array<int, 3>{0, 0, 0}));
+    engine::Random::Seed(4);
+    for (int i = 0; i < 500; ++i) {
+        const int total = engine::Random::Range(0, 1000);
+        const auto v = FightManager::GenerateResults(total, total + 1);
+        const int sum = v[0] + v[1] + v[2];
+        EXPECT_LE(sum, total);
+        EXPECT_GE(sum, total - 2);
+    }
+}
+
+// --- the contest in the gameplay scene -----------------------------------------------------------------
+
+// The items of the first level's three variants, the first two of every category (the second half of a category
+// is locked, so each first one is free) and every backdrop.
+std::vector<std::string> ContestItems() {
+    std::set<std::string> names;
+    for (int i = 1; i <= 24; ++i) names.insert("bg_" + std::to_string(i));
+    for (const char* c : {"hair", "dress", "blouses", "skirts", "pants", "coat", "shoes", "necklace", "earrings",
+                          "glasses", "hat", "scarf", "bags", "dogs", "eyebrows", "shadows", "lips"})
+        for (const char* n : {"_1", "_2"}) names.insert(std::string(c) + n);
+    for (std::size_t i = 0; i < 3; ++i)
+        for (const auto& id : LevelManager::levels[i].opponentDressing) names.insert(id);
+    names.insert("hair_46");  // locked: the second half of its category
+    return {names.begin(), names.end()};
+}
+
+const std::vector<std::string> kFullOutfit = {"dress_1", "hair_1",    "coat_1",  "shoes_1",   "necklace_1",
+                                              "earrings_1", "glasses_1", "hat_1",  "scarf_1",  "bags_1",
+                                              "dogs_1",  "eyebrows_1", "shadows_1", "lips_1"};
+
+class ContestTest : public ::testing::Test {
+protected:
+    ContestTest() { Fresh(); }
+    ~ContestTest() override {
+        ContestCalls::startLoading = nullptr;
+        ContestCalls::changedRewardedAd = nullptr;
+        ContestCalls::showDailyRewardIfNeed = nullptr;
+    }
+
+    // A new program: a new engine with the launch and gameplay scenes.
+    void Fresh() {
+        world.reset();
+        world = std::make_unique<testing_support::GameWorld>(ContestItems());
+        engine::Random::Seed(21);
+    }
+    void LaunchAtLevel(int level, int money = 0) {
+        SavesYG rec;
+        rec.currLevel = level;
+        rec.money = money;
+        std::ofstream(world->dataDir() / "Save.json") << rec.ToText();
+        world->Launch();
+        Bind();
+        world->Click("Gameplay/Map/Start");
+        world->Click("Gameplay/Map/Start");
+    }
+    void Bind() {
+        map = world->Find("Gameplay/LevelMap")->GetComponent<Map>();
+        fm = world->Find("Gameplay/Contest")->GetComponent<FightManager>();
+        gm = GameManager::inst.get();
+    }
+    void Wear(const std::vector<std::string>& ids) {
+        for (const auto& id : ids) {
+            auto item = gm->FindItem(id);
+            ASSERT_TRUE(item) << id;
+            gm->OnChooseItem(item);
+        }
+    }
+    // The vote takes a second, three rounds of three seconds and a second's fade.
+    bool RunVote() {
+        return world->StepUntil([&] { return world->Shown("Gameplay/WinScreen") || world->Shown("Gameplay/LoseScreen"); },
+                               60 * 15);
+    }
+    // Completes with these votes instead of the drawn ones (they are read only when the vote shows them).
+    void CompleteWith(std::array<int, 3> mine, std::array<int, 3> theirs) {
+        world->Click("Gameplay/Completed");
+        fm->resultsGirl = mine;
+        fm->resultsEnemy = theirs;
+        ASSERT_TRUE(RunVote());
+    }
+    std::vector<std::string> ShownChildren(const Object* o) {
+        std::vector<std::string> names;
+        for (const auto& c : o->children())
+            if (c->activeSelf()) names.push_back(c->name());
+        return names;
+    }
+
+    std::unique_ptr<testing_support::GameWorld> world;
+    Map* map = nullptr;
+    FightManager* fm = nullptr;
+    GameManager* gm = nullptr;
+};
+
+struct DrawCase {
+    const char* what;
+    std::vector<std::string> outfit;
+    int judged;  // the player's score as the vote is drawn around it
+};
+
+// The six draws of a contest, in order: the player's total and two shares, then the opponent's.
+TEST_F(ContestTest, TheSixDrawsFollowTheFlooredPlayerAndTheUnchangedOpponent) {
+    const std::vector<DrawCase> cases = {
+        {"nothing on is judged as 55", {}, 55},
+        {"50 stays 50", {"blouses_1"}, 50},
+        {"a full outfit", kFullOutfit, 825},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        LaunchAtLevel(0);
+        Wear(c.outfit);
+        EXPECT_EQ(FightManager::GetResultOnGirl(world->Find("Gameplay/Girl")), c.judged == 55 ? 0 : c.judged);
+        map->current = LevelManager::levels[0];
+        const std::uint64_t seed = 1000 + static_cast<std::uint64_t>(c.judged);
+        engine::Random::Seed(seed);
+        world->Click("Gameplay/Completed");
+
+        engine::Random::Seed(seed);
+        const int mine = engine::Random::Range(c.judged - 50, c.judged + 50);
+        const float ma = engine::Random::Range(0.2f, 0.4f), mb = engine::Random::Range(0.2f, 0.4f);
+        const int theirs = engine::Random::Range(480 - 50, 480 + 50);
+        const float ta = engine::Random::Range(0.2f, 0.4f), tb = engine::Random::Range(0.2f, 0.4f);
+        EXPECT_EQ(fm->resultsGirl, FightManager::SplitVotes(mine, ma, mb));
+        EXPECT_EQ(fm->resultsEnemy, FightManager::SplitVotes(theirs, ta, tb));
+    }
+}
+
+TEST_F(ContestTest, TheOpponentOfTheFirstTableEntryWearsExactlyHerNineItemsAndScores480) {
+    LaunchAtLevel(0);
+    map->current = LevelManager::levels[0];
+    Object* enemy = world->Find("Gameplay/GirlEnemy");
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_FALSE(enemy->activeSelf());  // not there while dressing
+    world->Click("Gameplay/Completed");
+    EXPECT_TRUE(enemy->activeInHierarchy());
+    const std::set<std::string> shown = [&] {
+        auto v = ShownChildren(enemy);
+        return std::set<std::string>(v.begin(), v.end());
+    }();
+    EXPECT_EQ(shown, (std::set<std::string>{"Figure", "hair", "pants", "blouses", "coat", "shoes", "glasses", "hat",
+                                            "dogs", "lips"}));
+    for (const auto& id : LevelManager::levels[0].opponentDressing) {
+        auto* slot = enemy->FindChild(gm->FindItem(id)->categoryName);
+        ASSERT_NE(slot, nullptr) << id;
+        auto* img = slot->GetComponent<engine::ui::Image>();
+        ASSERT_TRUE(img->sprite) << id;
+        EXPECT_EQ(img->sprite->name, id);
+    }
+    EXPECT_EQ(FightManager::GetResultOnGirl(enemy), 480);
+    // The player's history knows nothing of her.
+    for (const auto& r : ClothImage::history) EXPECT_NE(r.clothImage->object().parent(), enemy);
+}
+
+TEST_F(ContestTest, AnUnwearableOpponentItemIsSaidOnceAndSkipped) {
+    LaunchAtLevel(0);
+    auto* enemy = world->Find("Gameplay/GirlEnemy")->GetComponent<GirlEnemy>();
+    enemy->gm = nullptr;  // found in the scene on the first call
+    const std::vector<std::string> ids = {"hair_46", "nosuch_3", "bg_3", "lips_15"};
+    enemy->TakeOn(ids);
+    enemy->TakeOn(ids);
+    EXPECT_EQ(enemy->gm.get(), gm);
+    int noItem = 0, noSlot = 0;
+    for (const auto& [level, text] : world->log().Lines()) {
+        noItem += text.find("nosuch_3") != std::string::npos;
+        noSlot += text.find("bg_3") != std::string::npos && text.find("opponent") != std::string::npos;
+    }
+    EXPECT_EQ(noItem, 1);
+    EXPECT_EQ(noSlot, 1);
+    ASSERT_FALSE(gm->FindItem("hair_46")->unlocked);
+    EXPECT_FALSE(world->Shown("Gameplay/GirlEnemy"));
+    EXPECT_TRUE(enemy->object().FindChild("hair")->activeSelf());  // locked items are worn all the same
+    EXPECT_TRUE(enemy->object().FindChild("lips")->activeSelf());
+    EXPECT_EQ(ShownChildren(&enemy->object()), (std::vector<std::string>{"Figure", "lips", "hair"}));
+    enemy->TakeOn({});
+    EXPECT_EQ(ShownChildren(&enemy->object()), (std::vector<std::string>{"Figure", "lips", "hair"}));
+}
+
+struct BarsCase {
+    std::array<int, 3> mine, theirs;
+    bool wins;
+};
+
+TEST_F(ContestTest, TheHigherBarWinsAndEqualBarsLose) {
+    for (const auto& c : std::vector<BarsCase>{{{100, 100, 100}, {100, 100, 100}, false},
+                                               {{100, 100, 101}, {100, 100, 100}, true},
+                                               {{90, 90, 90}, {100, 100, 100}, false}}) {
+        Fresh();
+        LaunchAtLevel(2);
+        CompleteWith(c.mine, c.theirs);
+        EXPECT_EQ(world->Shown("Gameplay/WinScreen"), c.wins);
+        EXPECT_EQ(world->Shown("Gameplay/LoseScreen"), !c.wins);
+        EXPECT_EQ(SaveManager::GetCurrLevel(), c.wins ? 3 : 2);
+        EXPECT_TRUE(world->log().Has("No daily reward view in this scene; nothing to show"));
+    }
+}
+
+TEST_F(ContestTest, AfterTheVoteThePlayerIsBackAndOnlyTheOpponentsBarIsLeft) {
+    LaunchAtLevel(0, 40);
+    Object* girl = world->Find("Gameplay/Girl");
+    const engine::Vec3 home = girl->position();
+    world->Click("Gameplay/Completed");
+    EXPECT_EQ(girl->position().x, world->Find("Gameplay/Contest/GirlBattlePos")->position().x);
+    EXPECT_EQ(world->Find("Gameplay/GirlEnemy")->position().x,
+              world->Find("Gameplay/Contest/EnemyBattlePos")->position().x);
+    EXPECT_FALSE(world->Shown("Gameplay/MoneyPanel"));
+    EXPECT_FALSE(world->Shown("Gameplay/ThemeTop"));
+    EXPECT_FALSE(world->Shown("Gameplay/Items"));
+    ASSERT_TRUE(RunVote());
+
+    auto alpha = [&](const std::string& path) { return world->Find(path)->GetComponent<engine::ui::CanvasGroup>()->alpha; };
+    EXPECT_EQ(alpha("Gameplay/Contest/GirlBar"), 0);
+    EXPECT_EQ(alpha("Gameplay/Contest/EnemyBar"), 1);
+    EXPECT_TRUE(world->Shown("Gameplay/Contest/EnemyBar"));
+    EXPECT_EQ(alpha("Gameplay/GirlEnemy"), 0);
+    for (const char* v : {"GirlVote1", "GirlVote2", "GirlVote3", "EnemyVote1", "EnemyVote2", "EnemyVote3"})
+        EXPECT_EQ(alpha(std::string("Gameplay/Contest/") + v + "/Vote"), 0) << v;
+    EXPECT_NEAR(girl->position().x, home.x, 0.01);
+    EXPECT_NEAR(girl->position().y, home.y, 0.01);
+    // The bars show the sums of the votes, and the numbers match the bars.
+    const auto& mine = fm->resultsGirl;
+    const auto& theirs = fm->resultsEnemy;
+    EXPECT_EQ(fm->girlSlider->slider->value(), static_cast<float>(mine[0] + mine[1] + mine[2]));
+    EXPECT_EQ(fm->enemySlider->slider->value(), static_cast<float>(theirs[0] + theirs[1] + theirs[2]));
+    EXPECT_EQ(fm->enemySlider->text->text, std::to_string(theirs[0] + theirs[1] + theirs[2]));
+    EXPECT_EQ(world->Find("Gameplay/Contest/GirlVote2/Vote/Number")->GetComponent<engine::ui::Text>()->text,
+              std::to_string(mine[1]));
+    // Nothing on: the player loses, and her money has not moved.
+    EXPECT_TRUE(world->Shown("Gameplay/LoseScreen"));
+    EXPECT_EQ(SaveManager::GetMoney(), 40);
+}
+
+TEST_F(ContestTest, WinningTheSixthLevelCongratulatesOthersThrowConfetti) {
+    for (int level : {4, 5, 6}) {
+        SCOPED_TRACE(level);
+        Fresh();
+        LaunchAtLevel(level, 70);
+        CompleteWith({100, 100, 100}, {10, 10, 10});
+        ASSERT_TRUE(world->Shown("Gameplay/WinScreen"));
+        EXPECT_EQ(SaveManager::GetCurrLevel(), level + 1);
+        EXPECT_EQ(world->Shown("Gameplay/Congratulations"), level == 5);
+        EXPECT_EQ(fm->congratsParticles->IsPlaying(), level == 5);
+        EXPECT_EQ(fm->winParticles->IsPlaying(), level != 5);
+        // The money panel is back, still showing the money of the level's start.
+        EXPECT_TRUE(world->Shown("Gameplay/MoneyPanel"));
+        EXPECT_EQ(map->money->text, "70");
+        EXPECT_EQ(SaveManager::GetMoney(), 70);
+        EXPECT_EQ(fm->resultScore, 300);
+        EXPECT_EQ(fm->winScreen->score->text, "300<sprite=0>");
+        EXPECT_TRUE(world->log().Has("Won the level at level count " + std::to_string(level)));
+    }
+}
+
+TEST_F(ContestTest, TheWinScreenPulsesItsStopButtonAndFadesInLater) {
+    LaunchAtLevel(0);
+    CompleteWith({100, 100, 100}, {10, 10, 10});
+    auto* later = fm->winScreen->later.get();
+    Object* stop = &fm->winScreen->stopRoullet->object();
+    EXPECT_LT(later->alpha, 0.05f);
+    float biggest = 1;
+    for (int i = 0; i < 30; ++i) {
+        world->Step();
+        biggest = std::max(biggest, stop->localScale().x);
+    }
+    EXPECT_NEAR(biggest, 1.2f, 0.01f);
+    EXPECT_GT(later->alpha, 0.3f);
+    EXPECT_LT(later->alpha, 0.7f);
+    world->StepSeconds(1);
+    EXPECT_EQ(later->alpha, 1);
+}
+
+TEST_F(ContestTest, LaterPaysThePlainWinningsAndReloadsAtOnceWithoutALoadingScreen) {
+    LaunchAtLevel(0, 25);
+    CompleteWith({100, 100, 150}, {10, 10, 10});
+    world->StepSeconds(1.2f);
+    world->Click("Gameplay/WinScreen/Later");
+    EXPECT_TRUE(world->log().Has("No loading screen in this scene; going on at once"));
+    EXPECT_EQ(SaveManager::GetMoney(), 25 + 350);
+    world->Step(2);
+    Bind();
+    EXPECT_EQ(map->currentLevelCount, 1);
+    EXPECT_EQ(map->money->text, std::to_string(25 + 350));
+    EXPECT_TRUE(world->Shown("Gameplay/Map/Start"));
+}
+
+TEST_F(ContestTest, TheStopCountsUpTheMultipliedWinningsAndTheAdvertPaysThemNotTheSum) {
+    ContestCalls::Action reward;
+    int asked = 0;
+    ContestCalls::changedRewardedAd = [&](ContestCalls::Action a) {
+        ++asked;
+        reward = std::move(a);
+    };
+    LaunchAtLevel(0, 10);
+    CompleteWith({50, 50, 49}, {10, 10, 10});
+    Roullet* roullet = fm->winScreen->roullet.get();
+    ASSERT_TRUE(world->StepUntil([&] { return roullet->currentImageToShow == 2; }, 200));
+    world->Click("Gameplay/WinScreen/StopRoullet");
+    ASSERT_EQ(roullet->currentImageToShow, 2);
+    EXPECT_FALSE(roullet->started);
+    EXPECT_FALSE(world->Shown("Gameplay/WinScreen/StopRoullet"));
+    EXPECT_FALSE(world->Shown("Gameplay/WinScreen/Later"));
+    EXPECT_EQ(fm->winScreen->score->text, "149<sprite=0>");
+
+    // Counting up: plain numbers, each frame's share of 447 over 2.5 s truncated on its own (2.98 becomes 2).
+    world->StepSeconds(0.5f);
+    world->Step(2);
+    const std::string& shown = fm->winScreen->score->text;
+    EXPECT_EQ(shown.find('<'), std::string::npos);
+    EXPECT_GT(std::stoi(shown), 149);
+    float t = 2.5f;
+    int expected = 149;
+    const float dt = world->frameTime();
+    while (t > 0) {
+        t = std::max(0.0f, t - dt);
+        expected += static_cast<int>(dt * 447.0f / 2.5f);
+    }
+    ASSERT_TRUE(world->StepUntil([&] { return asked == 1; }, 60 * 5));
+    EXPECT_EQ(fm->winScreen->score->text, std::to_string(expected));
+    EXPECT_LT(expected, 500);  // no final correction
+    EXPECT_EQ(SaveManager::GetMoney(), 10);
+
+    // The scene reloads at the end of that frame without waiting for the advert, which pays when it completes.
+    world->Step();
+    EXPECT_NE(GameManager::inst.get(), gm);
+    ASSERT_TRUE(reward);
+    reward();
+    EXPECT_EQ(SaveManager::GetMoney(), 10 + 596);
+}
+
+TEST_F(ContestTest, WithoutARewardedAdvertTheStopPaysNothing) {
+    LaunchAtLevel(0, 10);
+    CompleteWith({50, 50, 50}, {10, 10, 10});
+    world->Click("Gameplay/WinScreen/StopRoullet");
+    world->StepSeconds(5);
+    EXPECT_TRUE(world->log().Has("No rewarded advert in this scene; the multiplied winnings are not paid"));
+    EXPECT_EQ(SaveManager::GetMoney(), 10);
+    EXPECT_EQ(SaveManager::GetCurrLevel(), 1);
+}
+
+TEST_F(ContestTest, TryAgainGoesThroughTheLoadingScreenAndReplaysTheLevel) {
+    int loads = 0;
+    ContestCalls::startLoading = [&](ContestCalls::Action a) {
+        ++loads;
+        a();
+    };
+    LaunchAtLevel(3, 5);
+    CompleteWith({10, 10, 10}, {100, 100, 100});
+    world->Click("Gameplay/LoseScreen/TryAgain");
+    EXPECT_EQ(loads, 1);
+    world->Step(2);
+    Bind();
+    EXPECT_EQ(map->currentLevelCount, 3);
+    EXPECT_EQ(SaveManager::GetMoney(), 5);
+    EXPECT_FALSE(world->Shown("Gameplay/LoseScreen"));
+}
+
+// --- the widgets on their own ----------------------------------------------------------------------------
+
+class WidgetTest : public ::testing::Test {
+protected:
+    WidgetTest() : world(0.25f) { world.Step(); }
+    testing_support::TestWorld world;
+};
+
+TEST_F(WidgetTest, AVoteMarkShowsItsNumberAndDropsOntoItsAnchorInASecond) {
+    Vote* vote = nullptr;
+    Vote* flat = nullptr;
+    world.engine().Build([&] {
+        for (auto** v : {&vote, &flat}) {
+            Object* anchor = Object::Create("Anchor");
+            Object* mark = Object::Create("Mark", anchor);
+            *v = mark->AddComponent<Vote>();
+            (*v)->rt = mark;
+            (*v)->number = Object::Create("Number", mark)->AddComponent<engine::ui::Text>();
+        }
+    });
+    vote->rt->SetLocalPosition({30, -400, 5});
+    vote->ShowScore(-5);
+    EXPECT_EQ(vote->number->text, "-5");
+    const float q = std::sin(0.75f * 3.14159265f / 2);
+    EXPECT_NEAR(vote->rt->localPosition().y, -400 * q, 0.01);
+    EXPECT_EQ(vote->rt->localPosition().x, 0);  // sideways and depth offsets go at once
+    EXPECT_EQ(vote->rt->localPosition().z, 0);
+    world.Step(2);
+    EXPECT_NEAR(vote->rt->localPosition().y, -400 * std::sin(0.25f * 3.14159265f / 2), 0.01);
+    world.Step();
+    EXPECT_EQ(vote->rt->localPosition().y, 0);  // one second after the call
+
+    flat->ShowScore(0);
+    EXPECT_EQ(flat->number->text, "0");
+    world.Step(5);
+    EXPECT_EQ(flat->rt->localPosition(), (engine::Vec3{0, 0, 0}));
+}
+
+class BarTest : public WidgetTest {
+protected:
+    BarTest() {
+        world.engine().Build([&] {
+            Object* o = Object::Create("Bar");
+            bar = o->AddComponent<SliderTextUpdater>();
+            bar->slider = o->AddComponent<engine::ui::Slider>();
+            bar->slider->maxValue = 1000;
+            bar->text = Object::Create("Value", o)->AddComponent<engine::ui::Text>();
+        });
+    }
+    float Value() const { return bar->slider->value(); }
+    SliderTextUpdater* bar = nullptr;
+};
+
+TEST_F(BarTest, AFillTakesOneSecondPlusAFrameWhateverTheValue) {
+    bar->AddValue(40);
+    EXPECT_TRUE(world.log().Has("40"));
+    EXPECT_EQ(Value(), 0);  // the first step sets the start
+    world.Step(3);
+    EXPECT_EQ(Value(), 30);
+    EXPECT_EQ(bar->text->text, "30");
+    world.Step();
+    EXPECT_EQ(Value(), 40);
+    bar->AddValue(30);
+    EXPECT_EQ(Value(), 40);
+    world.Step(4);
+    EXPECT_EQ(Value(), 70);
+    EXPECT_EQ(bar->text->text, "70");
+    EXPECT_EQ(bar->privValue, 40);
+    EXPECT_EQ(bar->resultValue, 70);
+}
+
+TEST_F(BarTest, AnInterruptedFillJumpsToThePreviousTargetFirst) {
+    bar->AddValue(40);
+    world.Step(2);
+    EXPECT_EQ(Value(), 20);
+    bar->AddValue(30);
+    EXPECT_EQ(Value(), 40);  // not from the 20 shown
+    world.Step(2);
+    EXPECT_EQ(Value(), 55);
+    world.Step(2);
+    EXPECT_EQ(Value(), 70);
+    EXPECT_EQ(bar->text->text, "70");
+}
+
+TEST_F(BarTest, TheNumberIsTheClampedValueTruncated) {
+    bar->AddValue(69.9f);
+    EXPECT_TRUE(world.log().Has("69.9"));
+    world.Step(4);
+    EXPECT_EQ(bar->text->text, "69");
+    bar->slider->maxValue = 100;
+    bar->AddValue(80.1f);
+    world.Step(4);
+    EXPECT_EQ(bar->text->text, "100");
+    EXPECT_EQ(Value(), 100);
+    EXPECT_FLOAT_EQ(bar->resultValue, 150);
+}
+
+class RoulletTest : public ::testing::Test {
+protected:
+    RoulletTest() : world(1.0f / 60.0f) {
+        world.engine().Build([&] {
+            Object* track = Object::Create("Track");
+            roullet = track->AddComponent<Roullet>();
+            for (int k = 0; k < 5; ++k) {
+                auto* on = Object::Create("On" + std::to_string(k), track)->AddComponent<engine::ui::Image>();
+                on->object().SetActive(false);
+                roullet->onImages.emplace_back(on);
+            }
+            roullet->slider = Object::Create("Marker", track)->AddComponent<engine::ui::Image>();
+            roullet->slider->object().SetLocalPosition({100, 50, 0});
+            roullet->endPoint = Object::Create("End", track);
+            roullet->endPoint->SetLocalPosition({600, 50, 0});
+            tick = Object::Create("Tick", track)->AddComponent<engine::AudioSource>();
+            tick->clip = std::make_shared<engine::AudioClip>(engine::AudioClip{"tick", 0.05f, {}});
+            roullet->soundRoullet = tick;
+        });
+    }
+    int Shown() const {
+        int shown = -1, count = 0;
+        for (int k = 0; k < 5; ++k)
+            if (roullet->onImages[k]->object().activeSelf()) shown = k, ++count;
+        return count > 1 ? -2 : shown;
+    }
+    testing_support::TestWorld world;
+    Roullet* roullet = nullptr;
+    engine::AudioSource* tick = nullptr;
+};
+
+TEST_F(RoulletTest, TheHighlightFollowsTheMarkerAndTicksOnlyOnAChange) {
+    roullet->StartRoullet();
+    EXPECT_EQ(roullet->startPos.x, 100);
+    std::set<int> ticks;
+    int changes = 0, last = -1;
+    bool reachedEnd = false;
+    for (int frame = 0; frame < 150; ++frame) {
+        // The frame tick reads where the marker stood when the frame began.
+        const float x = roullet->slider->object().position().x;
+        world.Step();
+        const int k = std::min(4, static_cast<int>((x - 100) / 500 * 5));
+        EXPECT_EQ(roullet->currentImageToShow, k) << frame;
+        EXPECT_EQ(Shown(), k) << frame;
+        if (k != last) ++changes, last = k;
+        reachedEnd |= k == 4;
+        for (const auto& [id, voice] : world.engine().Service<engine::AudioBackend>().Voices())
+            if (voice.clip == "tick") ticks.insert(id);
+    }
+    EXPECT_TRUE(reachedEnd);
+    EXPECT_GE(changes, 9);  // there, back and there again
+    EXPECT_EQ(static_cast<int>(ticks.size()), changes);
+}
+
+TEST_F(RoulletTest, TheFarEndIsTheLastSegment) {
+    roullet->StartRoullet();
+    engine::Tweens::Kill(&roullet->slider->object());
+    roullet->slider->object().SetPosition(roullet->endPoint->position());
+    world.Step();
+    EXPECT_EQ(roullet->currentImageToShow, 4);
+    EXPECT_EQ(roullet->StopRoullet(100), 200);
+}
+
+TEST_F(RoulletTest, AStopBeforeTheFirstTickQuadruples) {
+    roullet->StartRoullet();
+    EXPECT_EQ(roullet->StopRoullet(150), 600);
+    EXPECT_FALSE(roullet->started);
+    const float x = roullet->slider->object().position().x;
+    world.Step(10);
+    EXPECT_EQ(roullet->slider->object().position().x, x);  // stopped where it was
+    EXPECT_EQ(Shown(), -1);
+}
+
+TEST_F(RoulletTest, MultipliersBySegment) {
+    const std::vector<std::pair<int, int>> table = {{-1, 4}, {0, 2}, {1, 3}, {2, 4}, {3, 3}, {4, 2}, {5, 4}};
+    for (const auto& [segment, times] : table) {
+        roullet->currentImageToShow = segment;
+        EXPECT_EQ(roullet->StopRoullet(70), 70 * times) << segment;
+        EXPECT_EQ(roullet->StopRoullet(0), 0);
+    }
+}
+
+}  // namespace
