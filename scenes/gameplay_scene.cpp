@@ -172,15 +172,15 @@ SliderTextUpdater* ScoreBar(const std::string& name, const std::string& who, Obj
 
 // One vote mark: an anchor at its resting place and the heart that drops onto it from above the screen.
 Vote* VoteMark(const std::string& name, Object* parent, float cx, float cy) {
-    Object* anchor = Node(name, parent, {cx - 60, cy - 60, 120, 120});
-    auto* heart = Image("Vote", anchor, {0, 0, 120, 120}, {.sprite = "ui/vote", .raycastTarget = false});
+    Object* anchor = Node(name, parent, {cx - 70, cy - 70, 140, 140});
+    auto* heart = Image("Vote", anchor, {0, 0, 140, 140}, {.sprite = "ui/vote", .raycastTarget = false});
     Object* mark = &heart->object();
-    mark->SetLocalPosition({0, -(cy + 80), 0});
+    mark->SetLocalPosition({0, -(cy + 90), 0});
     auto* vote = mark->AddComponent<Vote>();
     vote->rt = mark;
     vote->canvasGroup = mark->AddComponent<engine::ui::CanvasGroup>();
-    vote->number = Text("Number", mark, {0, 18, 120, 80},
-                        {.text = "", .size = 40, .color = {255, 255, 255, 255}, .bold = true});
+    vote->number = Text("Number", mark, {0, 26, 140, 80},
+                        {.text = "", .size = 42, .color = {255, 255, 255, 255}, .bold = true});
     return vote;
 }
 
@@ -360,8 +360,8 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
     fm->girlSlider = ScoreBar("GirlBar", "YOU", contest, {580, 190, 460, 60});
     for (int i = 0; i < 3; ++i) {
         const float dx = static_cast<float>(i - 1) * 160;
-        fm->enemyVotes[i] = VoteMark("EnemyVote" + std::to_string(i + 1), contest, 270 + dx, 330);
-        fm->girlVotes[i] = VoteMark("GirlVote" + std::to_string(i + 1), contest, 810 + dx, 330);
+        fm->enemyVotes[i] = VoteMark("EnemyVote" + std::to_string(i + 1), contest, 270 + dx, 336);
+        fm->girlVotes[i] = VoteMark("GirlVote" + std::to_string(i + 1), contest, 810 + dx, 336);
     }
 
     // Below the girls: the win screen with the roulette, or the lose screen.
@@ -397,7 +397,7 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
         roullet->soundRoullet = ContestSound("Tick", wheel, "sounds/roulette_tick", 0.8f, &contestSounds);
         roullet->soundRoulletWin = ContestSound("Win", wheel, "sounds/roulette_win", 1, &contestSounds);
     }
-    auto* stop = Button("StopRoullet", &winPanel->object(), {90, 284, 420, 140}, {.sprite = "ui/stop"});
+    auto* stop = Button("StopRoullet", &winPanel->object(), {90, 272, 420, 140}, {.sprite = "ui/stop"});
     stop->onClick.Subscribe([f = Ref<FightManager>(fm)] {
         if (f) f->OnWatchAds();
     });

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/files.h"
+#include "support/run_binary.h"
+#include "support/test_world.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// The first node, depth first, whose path from a root ends in `steps`; nullptr if none.
+const json* Walk(const json& node, const std::vector<std::string>& steps, std::vector<std::string>& path) {
+    path.push_back(node["name"].get<std::string>());
+    if (path.size() >= steps.size() && std::equal(steps.begin(), steps.end(), path.end() - static_cast<long>(steps.size())))
+        return &node;
+    for (const auto& c : node["children"])
+        if (const json* hit = Walk(c, steps, path)) return hit;
+    path.pop_back();
+    return nullptr;
+}
+const json* Find(const json& tree, const std::vector<std::string>& steps) {
+    for (const auto& root : tree["roots"]) {
+        std::vector<std::string> path;
+        if (const json* hit = Walk(root, steps, path)) return hit;
+    }
+    return nullptr;
+}
+
+std::string TextAt(const json& tree, const std::vector<std::string>& steps) {
+    const json* n = Find(tree, steps);
+    return n && (*n)["text"].is_string() ? (*n)["text"].get<std::string>() : "";
+}
+
+class ContestScript : public ::testing::Test {
+protected:
+    void SetUp() override { dir_ = testing_support::MakeTempDir("contest"); }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    // Runs `lines` as a script on the data folder "data"; a small window, as nothing here looks at pixels.
+    void Play(const std::string& lines) {
+        std::ofstream(dir_ / "play.txt") << lines;
+        const auto run = testing_support::RunModavel("--headless --seed 9 --window 180x320 --script '" +
+                                                     Path("play.txt") + "' --data-dir '" + Path("data") + "'");
+        ASSERT_EQ(run.code, 0) << run.output;
+        output_ = run.output;
+    }
+    json Read(const std::string& name) const {
+        return json::parse(engine::Files::ReadAll(dir_ / name).value_or("{}"), nullptr, false);
+    }
+    fs::path dir_;
+    std::string output_;
+};
+
+const char* kStart =
+    "until **/Map/Start\n"
+    "click **/Map/Start\n"
+    "click **/Map/Start\n"
+    "# the wardrobe opens with a scroll hint; let it finish\n"
+    "wait 2s\n";
+
+TEST_F(ContestScript, NothingOnLosesAndTryAgainReplaysTheSameLevelWithTheMoneyUnchanged) {
+    Play(std::string(kStart) +
+         "click **/Completed\n"
+         "until **/LoseScreen 20s\n"
+         "dump " + Path("lose.json") + "\n"
+         "click **/TryAgain\n"
+         "until **/Map/Start\n"
+         "wait 0.5s\n"
+         "dump " + Path("again.json") + "\n");
+    const json lose = Read("lose.json");
+    EXPECT_FALSE(Find(lose, {"WinScreen"})->at("activeSelf").get<bool>());
+    const int mine = std::stoi(TextAt(lose, {"GirlBar", "Value"}));
+    const int theirs = std::stoi(TextAt(lose, {"EnemyBar", "Value"}));
+    EXPECT_LE(mine, theirs);
+    EXPECT_LE(mine, 104);  // nothing on is judged as 55
+    int votes = 0;
+    for (const char* v : {"GirlVote1", "GirlVote2", "GirlVote3"}) votes += std::stoi(TextAt(lose, {v, "Vote", "Number"}));
+    EXPECT_EQ(votes, mine);
+
+    const json save = Read("data/Save.json");
+    EXPECT_EQ(save["currLevel"], 0);
+    EXPECT_EQ(save["money"], 0);
+    const json again = Read("again.json");
+    EXPECT_FALSE(Find(again, {"LoseScreen"})->at("activeSelf").get<bool>());
+    EXPECT_EQ(TextAt(again, {"MoneyPanel", "Money"}), "0");
+    EXPECT_NE(output_.find("1_streetwear"), output_.rfind("1_streetwear"));  // the first level, twice
+}
+
+TEST_F(ContestScript, AFullOutfitWinsAndLaterPaysTheShownWinningsAndOpensTheNextLevel) {
+    std::string lines = kStart;
+    // The dress category is open when the wardrobe opens (a second press would close it): it comes last.
+    for (const char* c : {"hair", "coat", "shoes", "necklace", "earrings", "glasses", "hat", "scarf", "bags", "dogs",
+                          "eyebrows", "shadows", "lips", "dress"})
+        lines += std::string("click **/Categories/Content/") + c + "\nclick **/" + c + "_1\n";
+    lines += "click **/Completed\n"
+             "until **/WinScreen 20s\n"
+             "dump " + Path("win.json") + "\n"
+             "# the later button fades in over a second\n"
+             "wait 1.5s\n"
+             "click **/WinScreen/Later\n"
+             "until **/Map/Start\n"
+             "# the map reads the record at the end of the scene's first frame\n"
+             "wait 0.5s\n"
+             "dump " + Path("next.json") + "\n";
+    Play(lines);
+
+    const json win = Read("win.json");
+    const std::string score = TextAt(win, {"WinScreen", "Score"});
+    ASSERT_NE(score.find("<sprite=0>"), std::string::npos) << score;
+    const int winnings = std::stoi(score);
+    EXPECT_EQ(std::to_string(winnings), TextAt(win, {"GirlBar", "Value"}));
+    EXPECT_GT(winnings, std::stoi(TextAt(win, {"EnemyBar", "Value"})));
+    EXPECT_TRUE(Find(win, {"WinScreen", "Roulette", "Marker"})->at("activeInHierarchy").get<bool>());
+    EXPECT_TRUE(Find(win, {"GirlEnemy"})->at("activeSelf").get<bool>());
+
+    const json save = Read("data/Save.json");
+    EXPECT_EQ(save["currLevel"], 1);
+    EXPECT_EQ(save["money"], winnings);
+    const json next = Read("next.json");
+    EXPECT_EQ(TextAt(next, {"MoneyPanel", "Money"}), std::to_string(winnings));
+    // The first marker fills in with its done picture: a copy laid over it.
+    const json* marker = Find(next, {"Markers", "Marker1"});
+    ASSERT_TRUE(marker);
+    ASSERT_EQ((*marker)["children"].size(), 1u);
+    EXPECT_EQ((*marker)["children"][0]["image"]["sprite"], "marker_done_1");
+    EXPECT_NE(output_.find("2_shopping_time"), std::string::npos);
+}
+
+}  // namespace
