@@ -109,8 +109,21 @@ int Run(const Options& options) {
         Fail("cannot make the data folder " + dataDir.string() + ": " + ec.message());
         return 1;
     }
+    // One copy of the game per data folder: a second one would overwrite the first one's progress. The lock
+    // comes before anything in the folder is touched, the log included.
+    std::string lockError;
+    bool busy = false;
+    const engine::FolderLock lock = engine::Files::LockFolder(dataDir, &lockError, &busy);
+    if (busy) {
+        Fail(lockError + "; close it first, or start this one with another --data-dir");
+        return 1;
+    }
     engine::Files::SetPersistentDataPath(dataDir);
     engine::Log::ToFile(dataDir / "modavel.log");
+    if (lock.held())
+        engine::Files::RemoveStaleTemporaries(dataDir);
+    else  // a folder that takes no lock (read-only, or a file system without them): play on, unguarded
+        engine::Log::Warning("Playing without the data folder lock: " + lockError);
     if (options.seed) engine::Random::Seed(*options.seed);
 
     if (!options.font.empty() && !std::filesystem::is_regular_file(options.font, ec)) {

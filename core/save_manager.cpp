@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
-#include <regex>
+#include <string_view>
 
 #include "core/user_data_service.h"
 #include "engine/log.h"
@@ -85,14 +85,50 @@ std::string SaveManager::FormatDate(const engine::LocalDateTime& t) {
     return buf;
 }
 
-engine::LocalDateTime SaveManager::ParseDate(const std::string& text) {
-    static const std::regex form(R"(^\s*(\d{1,2})\.(\d{1,2})\.(\d{4}) (\d{1,2}):(\d{2}):(\d{2})\s*$)");
-    std::smatch m;
-    if (std::regex_match(text, m, form)) {
-        engine::LocalDateTime t{std::stoi(m[3]), std::stoi(m[2]), std::stoi(m[1]),
-                                std::stoi(m[4]), std::stoi(m[5]), std::stoi(m[6])};
-        if (t.IsValid()) return t;
+namespace {
+
+// Reads 1 to `most` digits at `i`; false when there is none.
+bool Digits(std::string_view s, std::size_t& i, std::size_t least, std::size_t most, int& out) {
+    std::size_t n = 0;
+    int v = 0;
+    while (i < s.size() && n < most && s[i] >= '0' && s[i] <= '9') {
+        v = v * 10 + (s[i] - '0');
+        ++i;
+        ++n;
     }
-    engine::Log::Warning("ExitDate \"" + text + "\" is no date; reading it as 01.01.1970 0:00:00");
+    out = v;
+    return n >= least && (i >= s.size() || s[i] < '0' || s[i] > '9');
+}
+
+bool Char(std::string_view s, std::size_t& i, char c) {
+    if (i >= s.size() || s[i] != c) return false;
+    ++i;
+    return true;
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+// "d.M.yyyy H:mm:ss" with surrounding white space; one pass, no backtracking.
+bool ReadDate(std::string_view s, engine::LocalDateTime& t) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && IsSpace(s[b])) ++b;
+    while (e > b && IsSpace(s[e - 1])) --e;
+    s = s.substr(b, e - b);
+    std::size_t i = 0;
+    return Digits(s, i, 1, 2, t.day) && Char(s, i, '.') && Digits(s, i, 1, 2, t.month) && Char(s, i, '.') &&
+           Digits(s, i, 4, 4, t.year) && Char(s, i, ' ') && Digits(s, i, 1, 2, t.hour) && Char(s, i, ':') &&
+           Digits(s, i, 2, 2, t.minute) && Char(s, i, ':') && Digits(s, i, 2, 2, t.second) && i == s.size();
+}
+
+}  // namespace
+
+engine::LocalDateTime SaveManager::ParseDate(const std::string& text) {
+    // No date form is anywhere near this long; longer text is damage and is not looked at further.
+    constexpr std::size_t kLongest = 64;
+    engine::LocalDateTime t;
+    if (text.size() <= kLongest && ReadDate(text, t) && t.IsValid()) return t;
+    const std::string shown = text.size() <= kLongest ? text : text.substr(0, kLongest) + "...";
+    engine::Log::Warning("ExitDate \"" + shown + "\" is no date (" + std::to_string(text.size()) +
+                         " characters); reading it as 01.01.1970 0:00:00");
     return {};
 }

@@ -29,5 +29,8 @@ struct SavesYG {
     std::string ToText() const;  // pretty-printed, UTF-8
     // Reads what it can: a missing member, or one of the wrong type, keeps its fresh value; unknown members
     // are ignored. Each member that could not be taken is described in `problems`.
+    // The file's text as JSON, discarded when it is none. A number too large to read becomes null (noted in
+    // `problems`) rather than costing the whole record.
+    static nlohmann::json ParseText(const std::string& text, std::vector<std::string>* problems = nullptr);
     static SavesYG FromJson(const nlohmann::json& j, std::vector<std::string>* problems = nullptr);
 };

@@ -1,5 +1,6 @@
 #include "core/user_data_service.h"
 
+#include "core/saving_off_notice.h"
 #include "engine/datetime.h"
 #include "engine/files.h"
 #include "engine/log.h"
@@ -20,26 +21,26 @@ void UserDataService::OnDisable() {
 
 void UserDataService::Initialize(const std::function<void()>& onInitialize) {
     const auto path = SavePath();
-    if (engine::Files::Exists(path)) {
-        std::string error;
-        auto text = engine::Files::ReadAll(path, &error);
-        if (!text) {
-            // Leave the file where it is: it may read fine next time.
-            Log::Error("Cannot read the save file, playing on with the current progress: " + error);
-        } else {
-            Log::Info("EXISTS");
-            const auto j = nlohmann::json::parse(*text, nullptr, false);
-            if (text->empty())
-                SetAside("the save file is empty");
-            else if (j.is_discarded())
-                SetAside("the save file is not valid JSON");
-            else if (!j.is_object())
-                SetAside("the save file does not hold a JSON object");
-            else {
-                std::vector<std::string> problems;
-                savesData = SavesYG::FromJson(j, &problems);
-                for (const auto& p : problems) Log::Warning("Save file: " + p + "; using the fresh value");
-            }
+    auto read = engine::Files::Read(path);
+    if (read.missing) {
+        // No file yet: the held record stays.
+    } else if (!read.text) {
+        // A save that cannot be read now may be whole; the next save must not replace it.
+        SetAside("it cannot be read: " + read.error);
+    } else {
+        Log::Info("EXISTS");
+        const std::string& text = *read.text;
+        std::vector<std::string> problems;
+        const auto j = SavesYG::ParseText(text, &problems);
+        if (text.empty())
+            SetAside("the save file is empty");
+        else if (j.is_discarded())
+            SetAside("the save file is not valid JSON");
+        else if (!j.is_object())
+            SetAside("the save file does not hold a JSON object");
+        else {
+            savesData = SavesYG::FromJson(j, &problems);
+            for (const auto& p : problems) Log::Warning("Save file: " + p + "; using the fresh value");
         }
     }
     if (onInitialize) onInitialize();
@@ -55,20 +56,34 @@ void UserDataService::SetAside(const std::string& problem) {
     auto aside = path;
     aside += std::string(".broken-") + stamp;
     std::error_code ec;
-    for (int n = 1; std::filesystem::exists(aside, ec); ++n) {
+    for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)); ++n) {
         aside = path;
         aside += std::string(".broken-") + stamp + "-" + std::to_string(n);
     }
-    std::filesystem::rename(path, aside, ec);
-    if (ec)
-        Log::Error("Save file unusable (" + problem + ") and could not be moved aside: " + ec.message());
-    else
+    // The name itself moves (a link stays a link, a folder a folder), never what it points to.
+    const auto moved = engine::Files::MoveAside(path, aside);
+    if (!moved.ok) {
+        Log::Error("Save file unusable (" + problem + ") and could not be moved aside: " + moved.error);
+        TurnSavingOff("the save file " + path.string() + " could not be read nor moved aside");
+    } else {
         Log::Error("Save file unusable (" + problem + "); kept as " + aside.filename().string() +
                    ", playing on with the current progress");
+    }
+}
+
+void UserDataService::TurnSavingOff(const std::string& why) {
+    if (savingOff_) return;
+    savingOff_ = true;
+    Log::Error("Progress will not be saved this run: " + why + ", and saving would replace it");
+    SavingOffNotice::Show();
 }
 
 void UserDataService::SaveProgress() {
     Log::Info("SAVE PROGRESS");
+    if (savingOff_) {
+        Log::Warning("Not saved: saving is off for this run");
+        return;
+    }
     const auto result = engine::Files::WriteAtomic(SavePath(), savesData.ToText());
     if (!result.ok) Log::Error("Cannot write the save file, the previous one is kept: " + result.error);
 }

@@ -22,6 +22,9 @@ public:
     SavesYG& GetUserData() { return savesData; }
 
     static std::filesystem::path SavePath();
+    // False once a save file that could not be read could not be moved aside either: writing would destroy
+    // it, so nothing is written for the rest of the run and the window says so.
+    bool SavingEnabled() const { return !savingOff_; }
 
 protected:
     void Awake() override;
@@ -30,4 +33,7 @@ protected:
 private:
     bool IsLive() const { return Instance.get() == this; }
     void SetAside(const std::string& problem);
+    void TurnSavingOff(const std::string& why);
+
+    bool savingOff_ = false;
 };

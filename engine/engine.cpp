@@ -146,6 +146,15 @@ std::shared_ptr<Object> Engine::TakeRoot(Object* root) {
     return keep;
 }
 
+void Engine::SetRootIndex(Object* root, int index) {
+    auto it = std::find_if(roots_.begin(), roots_.end(), [root](const auto& r) { return r.get() == root; });
+    if (it == roots_.end()) return;
+    auto keep = *it;
+    roots_.erase(it);
+    const auto pos = std::clamp<std::size_t>(index < 0 ? 0 : static_cast<std::size_t>(index), 0, roots_.size());
+    roots_.insert(roots_.begin() + static_cast<std::ptrdiff_t>(pos), std::move(keep));
+}
+
 void Engine::Register(Component* c) {
     c->registryIndex_ = registry_.size();
     registry_.push_back(c);

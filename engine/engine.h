@@ -116,6 +116,7 @@ public:
     // Used by objects and components.
     void AddRoot(std::shared_ptr<Object> root);
     std::shared_ptr<Object> TakeRoot(Object* root);
+    void SetRootIndex(Object* root, int index);  // draw order among the roots
     void Register(Component* c);
     void Unregister(Component* c);
     void ActivateTree(Object* o);

@@ -1,13 +1,16 @@
 #include "engine/files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+
+#include "engine/log.h"
 
 namespace engine {
 namespace {
@@ -22,11 +25,59 @@ std::function<bool(Files::WriteStage)>& Interrupt() {
     return f;
 }
 
-std::string ErrnoText(const std::string& what, const std::filesystem::path& p) {
-    return what + " " + p.string() + ": " + std::strerror(errno);
+std::function<int(Files::FileOp, const std::filesystem::path&)>& Fault() {
+    static std::function<int(Files::FileOp, const std::filesystem::path&)> f;
+    return f;
+}
+
+int InjectedFault(Files::FileOp op, const std::filesystem::path& p) { return Fault() ? Fault()(op, p) : 0; }
+
+std::string ErrnoText(const std::string& what, const std::filesystem::path& p, int err) {
+    return what + " " + p.string() + ": " + std::strerror(err);
+}
+std::string ErrnoText(const std::string& what, const std::filesystem::path& p) { return ErrnoText(what, p, errno); }
+
+// Follows a chain of symbolic links to the path that a write must replace. Fails on a loop or a chain too long.
+bool ResolveLinks(std::filesystem::path p, std::filesystem::path& out, std::string& error) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st{};
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            out = p;
+            return true;
+        }
+        std::error_code ec;
+        auto target = std::filesystem::read_symlink(p, ec);
+        if (ec) {
+            error = "cannot follow the link " + p.string() + ": " + ec.message();
+            return false;
+        }
+        p = target.is_absolute() ? target : p.parent_path() / target;
+    }
+    error = "too many symbolic links at " + p.string();
+    return false;
+}
+
+int CloseKeepingErrno(int fd) {
+    const int saved = errno;
+    const int r = ::close(fd);
+    errno = saved;
+    return r;
 }
 
 }  // namespace
+
+FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = other.fd_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+FolderLock::~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing drops the lock
+}
 
 std::filesystem::path Files::DefaultDataPath() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "modavel";
@@ -43,47 +94,96 @@ bool Files::Exists(const std::filesystem::path& file) {
     return std::filesystem::is_regular_file(file, ec);
 }
 
-std::optional<std::string> Files::ReadAll(const std::filesystem::path& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (error) *error = ErrnoText("cannot open", file);
-        return std::nullopt;
+ReadResult Files::Read(const std::filesystem::path& file) {
+    ReadResult r;
+    if (const int err = InjectedFault(FileOp::Read, file); err != 0) {
+        r.missing = err == ENOENT;
+        r.error = ErrnoText("cannot read", file, err);
+        return r;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) {
-        if (error) *error = ErrnoText("cannot read", file);
-        return std::nullopt;
+    // Not blocking: a pipe at the path must not hang the game.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        r.missing = errno == ENOENT;
+        r.error = ErrnoText("cannot open", file);
+        return r;
     }
-    return std::move(ss).str();
+    struct stat st{};
+    if (::fstat(fd, &st) != 0) {
+        r.error = ErrnoText("cannot read", file);
+        ::close(fd);
+        return r;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        r.error = "cannot read " + file.string() + ": " +
+                  (S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file");
+        ::close(fd);
+        return r;
+    }
+    std::string text;
+    if (st.st_size > 0) text.reserve(static_cast<std::size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            r.error = ErrnoText("cannot read", file);
+            ::close(fd);
+            return r;
+        }
+        text.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    r.text = std::move(text);
+    return r;
 }
 
-FileResult Files::WriteAtomic(const std::filesystem::path& file, const std::string& text) {
+std::optional<std::string> Files::ReadAll(const std::filesystem::path& file, std::string* error) {
+    auto r = Read(file);
+    if (!r.text && error) *error = r.error;
+    return std::move(r.text);
+}
+
+FileResult Files::WriteAtomic(const std::filesystem::path& link, const std::string& text) {
+    std::filesystem::path file;
+    std::string linkError;
+    if (!ResolveLinks(link, file, linkError)) return {false, linkError};
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     if (ec) return {false, "cannot create folder " + file.parent_path().string() + ": " + ec.message()};
+    if (struct stat st{}; ::lstat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return {false, "will not replace " + file.string() + ": it is not a regular file"};
 
-    auto tmp = file;
-    tmp += ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A name of its own for each write, so two writers never share a half-written file.
+    std::string pattern = file.string() + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    const std::filesystem::path tmp = pattern;
     if (fd < 0) return {false, ErrnoText("cannot create", tmp)};
+    ::fchmod(fd, 0644);
+    const auto fail = [&](const std::string& what) {
+        auto err = ErrnoText(what, tmp);
+        ::unlink(tmp.c_str());
+        return FileResult{false, err};
+    };
     std::size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            auto err = ErrnoText("cannot write", tmp);
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return {false, err};
+            CloseKeepingErrno(fd);
+            return fail("cannot write");
         }
         done += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        auto err = ErrnoText("cannot flush", tmp);
-        ::unlink(tmp.c_str());
-        return {false, err};
+    int flushed = ::fsync(fd);
+    if (flushed == 0 && Interrupt() && Interrupt()(WriteStage::Flush)) {
+        errno = EIO;
+        flushed = -1;
     }
+    // The file is closed whether or not the flush worked.
+    const int closed = CloseKeepingErrno(fd);
+    if (flushed != 0 || closed != 0) return fail("cannot flush");
     if (Interrupt() && Interrupt()(WriteStage::BeforeRename)) return {false, "write interrupted before rename"};
     if (::rename(tmp.c_str(), file.c_str()) != 0) {
         auto err = ErrnoText("cannot replace", file);
@@ -99,8 +199,76 @@ FileResult Files::WriteAtomic(const std::filesystem::path& file, const std::stri
     return {true, {}};
 }
 
+FileResult Files::MoveAside(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (const int err = InjectedFault(FileOp::Rename, from); err != 0)
+        return {false, ErrnoText("cannot rename", from, err)};
+    // The caller picks a free name; this only keeps a race from replacing one.
+    if (struct stat st{}; ::lstat(to.c_str(), &st) == 0) return {false, to.string() + " already exists"};
+    if (::rename(from.c_str(), to.c_str()) != 0) return {false, ErrnoText("cannot rename", from)};
+    return {true, {}};
+}
+
+bool Files::IsWriteTemporary(const std::string& name) {
+    // "<name>.tmp-XXXXXX" from WriteAtomic, and "<name>.tmp", the one shared name older builds used.
+    if (name.size() > 4 && name.ends_with(".tmp")) return true;
+    const auto at = name.rfind(".tmp-");
+    if (at == std::string::npos || at == 0 || name.size() - at != 11) return false;
+    for (std::size_t i = at + 5; i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+}
+
+void Files::RemoveStaleTemporaries(const std::filesystem::path& dir) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const auto name = it->path().filename().string();
+        std::error_code sec;
+        if (!IsWriteTemporary(name) || !it->is_regular_file(sec) || it->is_symlink(sec)) continue;
+        if (std::filesystem::remove(it->path(), sec))
+            Log::Info("Removed " + name + ", left by a write that did not finish");
+        else if (sec)
+            Log::Warning("Cannot remove " + name + ": " + sec.message());
+    }
+}
+
+FolderLock Files::LockFolder(const std::filesystem::path& dir, std::string* error, bool* busy) {
+    if (busy) *busy = false;
+    const auto file = dir / "modavel.lock";
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        if (error) *error = ErrnoText("cannot open the lock file", file);
+        return {};
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        if (busy) *busy = err == EWOULDBLOCK;
+        if (error) {
+            std::string holder;
+            char buf[32] = {};
+            if (const ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0); n > 0) holder = std::string(buf, n);
+            while (!holder.empty() && (holder.back() == '\n' || holder.back() == ' ')) holder.pop_back();
+            *error = err == EWOULDBLOCK ? "another copy of the game" +
+                                              (holder.empty() ? std::string() : " (process " + holder + ")") +
+                                              " is using the data folder " + dir.string()
+                                        : ErrnoText("cannot lock", file, err);
+        }
+        ::close(fd);
+        return {};
+    }
+    // Who holds it, for the message a second copy prints.
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd, 0) == 0 && ::pwrite(fd, pid.data(), pid.size(), 0) < 0) {
+        // Only informative; the lock itself is what counts.
+    }
+    return FolderLock(fd);
+}
+
 void Files::SetWriteInterruptForTests(std::function<bool(WriteStage)> interrupt) {
     Interrupt() = std::move(interrupt);
+}
+
+void Files::SetFaultForTests(std::function<int(FileOp, const std::filesystem::path&)> fault) {
+    Fault() = std::move(fault);
 }
 
 }  // namespace engine

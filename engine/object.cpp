@@ -181,7 +181,7 @@ int Object::SiblingIndex() const {
 }
 
 void Object::SetSiblingIndex(int index) {
-    if (!parent_) return;
+    if (!parent_) return Engine::Get().SetRootIndex(this, index);
     auto& sib = parent_->children_;
     auto it = std::find_if(sib.begin(), sib.end(), [this](const auto& c) { return c.get() == this; });
     auto self = *it;

@@ -23,7 +23,8 @@ int Map::DoneIndex() const { return std::clamp(currenrLevelIndex - 1, 0, std::ma
 engine::Routine Map::StartSequence() {
     co_await engine::EndOfFrame{};  // the wardrobe builds its catalogue during the first frame
     currentLevelCount = SaveManager::GetCurrLevel();
-    if (currentLevelCount > 11) {
+    // A number below the first level is as unplayable as one past the last: both start over.
+    if (currentLevelCount > 11 || currentLevelCount < 0) {
         Log::Info("MAXLEVEL");
         SaveManager::SaveCurrLevel(0);
         currentLevelCount = 0;

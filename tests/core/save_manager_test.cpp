@@ -96,10 +96,25 @@ TEST_F(SaveManagerTest, ExitDateUsesOneFormBothWaysToTheSecond) {
         EXPECT_EQ(Record().ExitDate, text);
         EXPECT_EQ(SaveManager::ExitDateTime(), t);
     }
-    for (const char* junk : {"", "soon", "31.02.2026 0:00:00", "1.1.1970 25:00:00"}) {
+    for (const char* junk : {"", "soon", "31.02.2026 0:00:00", "1.1.1970 25:00:00", "123.1.2026 0:00:00",
+                             "1.1.20260 0:00:00", "1.1.2026 0:00:00 x", "1.1.2026  0:00:00", "1.1.2026 0:0:00"}) {
         Record().ExitDate = junk;
         EXPECT_EQ(SaveManager::ExitDateTime(), (engine::LocalDateTime{})) << junk;
     }
+    Record().ExitDate = " \t 5.3.2027 7:04:09 \n";  // white space around the date is fine
+    EXPECT_EQ(SaveManager::ExitDateTime(), (engine::LocalDateTime{2027, 3, 5, 7, 4, 9}));
+}
+
+TEST_F(SaveManagerTest, ExitDateOfAnyLengthReadsWithoutRunningOutOfStack) {
+    const std::string date = "05.03.2027 17:04:09";
+    for (const std::string& text : {std::string(30000, ' ') + date, date + std::string(1000000, ' '),
+                                    std::string(1000000, '1'), std::string(200000, ' ')}) {
+        Record().ExitDate = text;
+        EXPECT_EQ(SaveManager::ExitDateTime(), (engine::LocalDateTime{}));
+    }
+    // The warning shows the start of the text, not all of it.
+    EXPECT_TRUE(world.log().Contains("(200000 characters)"));
+    for (const auto& line : world.log().Texts()) EXPECT_LT(line.size(), 200u);
 }
 
 TEST_F(SaveManagerTest, OperationsWorkAfterTheSaveManagerObjectIsGone) {

@@ -1,18 +1,29 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <functional>
 
 #include "core/bootstrap.h"
 #include "core/save_manager.h"
 #include "core/user_data_service.h"
 #include "engine/files.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/text.h"
 #include "support/test_world.h"
 
 using engine::Object;
 
 namespace {
 
-std::string Read(const std::filesystem::path& p) { return engine::Files::ReadAll(p).value_or("<none>"); }
+// Reads past the file layer, so an injected fault never hides what is on disk.
+std::string Read(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return "<none>";
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 void Write(const std::filesystem::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 // A launch scene as the game has it: the store, and start-up continuing to scene 1.
@@ -177,15 +188,180 @@ TEST_F(StoreTest, WriteInterruptedBeforeTheRenameLeavesThePreviousFileWhole) {
     EXPECT_EQ(SaveManager::GetMoney(), 3);
 }
 
-TEST_F(StoreTest, FailedWriteLogsAnErrorAndPlayGoesOn) {
+int OpenFileCount() {
+    int n = 0;
+    for ([[maybe_unused]] const auto& f : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+}
+
+std::vector<std::string> FilesIn(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& f : std::filesystem::directory_iterator(dir)) names.push_back(f.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(StoreTest, FailedFlushLogsAnErrorClosesTheFileAndPlayGoesOn) {
     Launch();
     SaveManager::AddMoney(3);
-    std::filesystem::create_directory(world.dataDir() / "Save.json.tmp");  // the write cannot even start
+    const int open = OpenFileCount();
+    engine::Files::SetWriteInterruptForTests([](auto stage) { return stage == engine::Files::WriteStage::Flush; });
     SaveManager::AddMoney(4);
+    engine::Files::SetWriteInterruptForTests({});
     EXPECT_TRUE(world.log().Has(engine::LogLevel::Info, "SAVE PROGRESS"));
     EXPECT_TRUE(world.log().Contains("Cannot write the save file"));
+    EXPECT_EQ(OpenFileCount(), open);  // the temporary file was closed
+    EXPECT_EQ(FilesIn(world.dataDir()), (std::vector<std::string>{"Save.json"}));  // and removed
     EXPECT_EQ(SaveManager::GetMoney(), 7);
     EXPECT_EQ(nlohmann::json::parse(Read(SavePath()))["money"], 3);
 }
+
+// Reads and renames that fail as a disk or permission error would; root (CI) meets neither.
+class FaultyDisk {
+public:
+    FaultyDisk(int readError, int renameError) {
+        engine::Files::SetFaultForTests([=](engine::Files::FileOp op, const std::filesystem::path& p) {
+            if (p.filename() != "Save.json") return 0;
+            return op == engine::Files::FileOp::Read ? readError : renameError;
+        });
+    }
+    ~FaultyDisk() { engine::Files::SetFaultForTests({}); }
+    FaultyDisk(const FaultyDisk&) = delete;
+    FaultyDisk& operator=(const FaultyDisk&) = delete;
+};
+
+std::vector<std::filesystem::path> SetAside(const std::filesystem::path& dir) {
+    std::vector<std::filesystem::path> found;
+    for (const auto& f : std::filesystem::directory_iterator(dir))
+        if (f.path().filename().string().starts_with("Save.json.broken-")) found.push_back(f.path());
+    return found;
+}
+
+TEST_F(StoreTest, AnUnreadableSaveIsMovedAsideAndNeverWrittenOver) {
+    const std::string progress = R"({"money": 900, "currLevel": 7})";
+    for (int error : {EACCES, EIO}) {
+        SCOPED_TRACE(std::strerror(error));
+        Write(SavePath(), progress);
+        {
+            const FaultyDisk disk(error, 0);
+            Launch();
+        }
+        EXPECT_TRUE(world.log().Contains(std::strerror(error)));
+        EXPECT_TRUE(world.log().Contains("kept as Save.json.broken-"));
+        EXPECT_EQ(Store().savesData, SavesYG{});
+        EXPECT_EQ(world.engine().ActiveSceneBuildIndex(), 1);
+        SaveManager::AddMoney(1);  // the first save writes a new file beside the kept one
+        const auto kept = SetAside(world.dataDir());
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(Read(kept[0]), progress);
+        EXPECT_EQ(nlohmann::json::parse(Read(SavePath()))["money"], 1);
+        EXPECT_TRUE(Store().SavingEnabled());
+        std::filesystem::remove(kept[0]);
+        std::filesystem::remove(SavePath());
+        Store().savesData = SavesYG{};
+    }
+}
+
+TEST_F(StoreTest, AnUnreadableSaveThatCannotBeMovedTurnsSavingOffAndTheWindowSaysSo) {
+    const std::string progress = R"({"money": 900})";
+    Write(SavePath(), progress);
+    const FaultyDisk disk(EACCES, EPERM);
+    Launch();
+    EXPECT_FALSE(Store().SavingEnabled());
+    EXPECT_TRUE(world.log().Contains("could not be moved aside"));
+    EXPECT_TRUE(world.log().Contains("Progress will not be saved this run"));
+    EXPECT_EQ(world.engine().ActiveSceneBuildIndex(), 1);
+
+    SaveManager::AddMoney(5);
+    world.engine().LoadScene(0);  // the menu and back: the notice stays, above the new scene
+    world.Step(3);
+    auto* label = world.engine().FindByPath("SavingOffNotice/Banner/Label");
+    ASSERT_TRUE(label && label->activeInHierarchy());
+    EXPECT_EQ(label->GetComponent<engine::ui::Text>()->text, "Progress is not being saved");
+    EXPECT_EQ(world.engine().Roots().back().get(), label->Root());
+    // It takes no taps: a press on it reaches whatever is below.
+    EXPECT_EQ(engine::ui::HitTest(engine::ui::CenterOf(label)), nullptr);
+
+    world.engine().Shutdown();
+    EXPECT_EQ(Read(SavePath()), progress);
+    EXPECT_TRUE(SetAside(world.dataDir()).empty());
+    EXPECT_TRUE(world.log().Contains("Not saved: saving is off for this run"));
+}
+
+TEST_F(StoreTest, ASaveFolderIsMovedAsideNamedInTheLog) {
+    std::filesystem::create_directories(SavePath() / "inside");
+    Launch();
+    EXPECT_TRUE(world.log().Contains("it is a folder"));
+    const auto kept = SetAside(world.dataDir());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(world.log().Contains("kept as " + kept[0].filename().string()));
+    EXPECT_TRUE(std::filesystem::is_directory(kept[0] / "inside"));
+    SaveManager::AddMoney(2);
+    EXPECT_EQ(nlohmann::json::parse(Read(SavePath()))["money"], 2);
+}
+
+TEST_F(StoreTest, ASaveLinkIsReadAndWrittenThroughAndStaysALink) {
+    const auto elsewhere = world.dataDir() / "cloud";
+    std::filesystem::create_directory(elsewhere);
+    Write(elsewhere / "real.json", R"({"money": 40})");
+    std::filesystem::create_symlink("cloud/real.json", SavePath());
+    Launch();
+    EXPECT_EQ(SaveManager::GetMoney(), 40);
+    SaveManager::AddMoney(2);
+    EXPECT_TRUE(std::filesystem::is_symlink(SavePath()));
+    EXPECT_EQ(nlohmann::json::parse(Read(elsewhere / "real.json"))["money"], 42);
+    EXPECT_EQ(FilesIn(elsewhere), (std::vector<std::string>{"real.json"}));
+}
+
+// What each damaged or odd save loads as; everything not named keeps the file's value.
+struct BadSave {
+    const char* name;
+    std::string text;
+    std::function<void(SavesYG&)> expect;  // the record the file should load as, from the fresh one
+    const char* logged;
+};
+
+void PrintTo(const BadSave& b, std::ostream* os) { *os << b.name; }
+
+class BadSaveTable : public StoreTest, public ::testing::WithParamInterface<BadSave> {};
+
+TEST_P(BadSaveTable, LoadsWhatCanBeReadAndKeepsFreshValuesForTheRest) {
+    Write(SavePath(), GetParam().text);
+    Launch();
+    SavesYG expected;
+    expected.idSave = 5;
+    expected.language = "en";
+    GetParam().expect(expected);
+    EXPECT_EQ(Store().savesData, expected);
+    EXPECT_TRUE(world.log().Contains(GetParam().logged)) << ::testing::PrintToString(world.log().Texts());
+    EXPECT_TRUE(SetAside(world.dataDir()).empty());
+    EXPECT_EQ(SaveManager::ExitDateTime(), (engine::LocalDateTime{1970, 1, 1, 0, 0, 0}));  // read at start-up
+}
+
+std::string Record(const std::string& members) { return R"({"idSave": 5, "language": "en", )" + members + "}"; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, BadSaveTable,
+    ::testing::Values(
+        BadSave{"MoneyAboveSigned64Bits", Record(R"("money": 18446744073709551615)"), [](auto&) {},
+                "money is not a 32-bit integer"},
+        BadSave{"MoneyAbove32Bits", Record(R"("money": 2147483648)"), [](auto&) {}, "money is not a 32-bit integer"},
+        BadSave{"MoneyAtTheLimit", Record(R"("money": -2147483648)"),
+                [](auto& r) { r.money = -2147483648; }, "EXISTS"},
+        BadSave{"MoneyAFraction", Record(R"("money": 1.5)"), [](auto&) {}, "money is not a 32-bit integer"},
+        BadSave{"MoneyTooLargeForADouble", Record(R"("money": 1e400, "currLevel": 3)"),
+                [](auto& r) { r.currLevel = 3; }, "the number 1e400 is too large to read"},
+        BadSave{"HugeNumbersInAList", Record(R"("openLevels": [true, -1e999, false, 1)" + std::string(400, '0') +
+                                             "]"),
+                [](auto& r) { r.openLevels = {true, false}; }, "openLevels holds an entry of the wrong type"},
+        BadSave{"NegativeLevel", Record(R"("currLevel": -4)"), [](auto& r) { r.currLevel = -4; }, "EXISTS"},
+        BadSave{"DateAfterALongRunOfSpaces", Record(R"("ExitDate": ")" + std::string(100000, ' ') + "1.1.2026\""),
+                [](auto& r) { r.ExitDate = std::string(100000, ' ') + "1.1.2026"; }, "EXISTS"},
+        BadSave{"DeeplyNestedMember", Record(R"("AccessoryNames": )" + std::string(20000, '[') +
+                                             std::string(20000, ']')),
+                [](auto&) {}, "AccessoryNames holds an entry of the wrong type"},
+        BadSave{"ByteOrderMark", "\xEF\xBB\xBF" + Record(R"("money": 3)"), [](auto& r) { r.money = 3; },
+                "EXISTS"}),
+    [](const auto& p) { return p.param.name; });
 
 }  // namespace

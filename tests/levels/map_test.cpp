@@ -88,6 +88,21 @@ TEST_F(MapTest, AfterTheTwelfthLevelPlayWrapsToTheFirst) {
     EXPECT_FALSE(map->currentImage);
 }
 
+TEST_F(MapTest, AStoredLevelBelowTheFirstStartsOverAtTheFirst) {
+    for (int level : {-1, -2147483647 - 1}) {
+        SCOPED_TRACE(level);
+        world.log().Clear();
+        LaunchAtLevel(level);
+        EXPECT_TRUE(world.log().Has("MAXLEVEL"));
+        EXPECT_FALSE(world.log().Contains("nothing to play"));
+        EXPECT_EQ(UserDataService::Instance->savesData.currLevel, 0);
+        EXPECT_EQ(nlohmann::json::parse(std::ifstream(world.dataDir() / "Save.json"))["currLevel"], 0);
+        EXPECT_EQ(map->current.id, "1_streetwear");
+        EXPECT_TRUE(world.log().Contains("1_streetwear"));
+        EXPECT_EQ(MarkerSprite(0), "marker_1");
+    }
+}
+
 TEST_F(MapTest, TheLastLevelIsTheExhibitionGallery) {
     LaunchAtLevel(11);
     EXPECT_EQ(map->current.id, "12_exhibition_gallery");
