@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "app/run.h"
+#include "engine/files.h"
+#include "engine/log.h"
+#include "support/cairo_png.h"
+#include "support/run_binary.h"
+#include "support/test_world.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kBinary = std::string(MODAVEL_BIN_DIR) + "/modavel";
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return "<none>";
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Starts the built executable with its output going to `output`.
+pid_t Spawn(const std::vector<std::string>& arguments, const fs::path& output) {
+    std::vector<std::string> args = {kBinary};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, kBinary.c_str(), &files, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&files);
+    return pid;
+}
+
+bool WaitForText(const fs::path& file, const std::string& text, std::chrono::seconds limit = std::chrono::seconds(30)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (Slurp(file).find(text) != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+// A whole record: JSON holding an object with the fourteen members.
+bool WholeRecord(const std::string& text, nlohmann::json* out = nullptr) {
+    const auto j = nlohmann::json::parse(text, nullptr, false);
+    if (!j.is_object() || j.size() != 14) return false;
+    for (const char* key : {"idSave", "isFirstSession", "language", "promptDone", "money", "newPlayerName",
+                            "openLevels", "boughtCategories", "AccessoryNames", "unlockedChars", "currLevel",
+                            "lastRandomGirl", "RewardIndex", "ExitDate"})
+        if (!j.contains(key)) return false;
+    if (out) *out = j;
+    return true;
+}
+
+class SaveSafety : public ::testing::Test {
+protected:
+    void TearDown() override {
+        engine::Files::SetFaultForTests({});
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    std::string Quoted(const fs::path& p) const { return "'" + p.string() + "'"; }
+    fs::path dir = testing_support::MakeTempDir("safety");
+};
+
+TEST_F(SaveSafety, ASecondCopyOnTheSameDataFolderSaysSoAndLeavesTheFirstOnesProgress) {
+    const fs::path data = dir / "data";
+    const pid_t first = Spawn({"--headless", "--data-dir", data.string()}, dir / "first.txt");
+    ASSERT_GT(first, 0);
+    ASSERT_TRUE(WaitForText(dir / "first.txt", "SAVE PROGRESS")) << Slurp(dir / "first.txt");
+    const std::string progress = Slurp(data / "Save.json");
+    const std::string log = Slurp(data / "modavel.log");
+
+    const auto second = testing_support::RunModavel("--headless --frames 30 --data-dir " + Quoted(data));
+    EXPECT_EQ(second.code, 1) << second.output;
+    EXPECT_NE(second.output.find("another copy of the game (process " + std::to_string(first) +
+                                 ") is using the data folder"),
+              std::string::npos)
+        << second.output;
+    EXPECT_EQ(Slurp(data / "Save.json"), progress);
+    EXPECT_EQ(Slurp(data / "modavel.log"), log);  // it did not even write to the log
+
+    ::kill(first, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(first, &status, 0), first);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // With the first gone, the folder is free again.
+    const auto third = testing_support::RunModavel("--headless --frames 3 --data-dir " + Quoted(data));
+    EXPECT_EQ(third.code, 0) << third.output;
+}
+
+TEST_F(SaveSafety, StartUpRemovesTemporariesOfWritesThatDidNotFinish) {
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    std::ofstream(data / "Save.json.tmp-Ab12Cd") << "{\"money\": 1";
+    std::ofstream(data / "Save.json.tmp") << "";
+    std::ofstream(data / "keep.txt") << "mine";
+    const auto run = testing_support::RunModavel("--headless --frames 3 --data-dir " + Quoted(data));
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_FALSE(fs::exists(data / "Save.json.tmp-Ab12Cd"));
+    EXPECT_FALSE(fs::exists(data / "Save.json.tmp"));
+    EXPECT_TRUE(fs::exists(data / "keep.txt"));
+    EXPECT_NE(run.output.find("Removed Save.json.tmp-Ab12Cd"), std::string::npos) << run.output;
+    EXPECT_TRUE(WholeRecord(Slurp(data / "Save.json")));
+}
+
+// The real executable, killed outright at random moments while it loads and saves over and over, then started
+// again on the same folder. Before each run the probe stamps the record with the run's number (idSave, which
+// the game only stores), so a file from an earlier run showing up again would be caught. MODAVEL_KILL_RUNS sets
+// the number of kills (the README's thousand-kill command); MODAVEL_KILL_SEED replays one sequence.
+TEST_F(SaveSafety, KilledAtRandomMomentsTheSaveIsAlwaysWholeAndNeverGoesBack) {
+    const char* runsText = std::getenv("MODAVEL_KILL_RUNS");
+    const int runs = runsText ? std::max(1, std::atoi(runsText)) : 8;
+    const char* seedText = std::getenv("MODAVEL_KILL_SEED");
+    const unsigned seed = seedText ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10))
+                                   : static_cast<unsigned>(std::random_device{}());
+    SCOPED_TRACE("MODAVEL_KILL_SEED=" + std::to_string(seed));
+    std::mt19937 random(seed);
+
+    const fs::path data = dir / "data";
+    const fs::path script = dir / "saves.txt";
+    {
+        // Each back key reloads the launch scene (the save is read) and the level map (the save is written).
+        std::ofstream out(script);
+        for (int i = 0; i < 200; ++i) out << "back\nwait 1f\n";
+    }
+    const fs::path output = dir / "run.txt";
+    int killedMidSave = 0, temporariesLeft = 0;
+    for (int run = 1; run <= runs; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        nlohmann::json record;
+        if (fs::exists(data / "Save.json")) {
+            ASSERT_TRUE(WholeRecord(Slurp(data / "Save.json"), &record));
+            record["idSave"] = run;
+            ASSERT_TRUE(engine::Files::WriteAtomic(data / "Save.json", record.dump(2)).ok);
+        }
+        const pid_t child = Spawn({"--headless", "--seed", std::to_string(run), "--data-dir", data.string(),
+                                   "--script", script.string()},
+                                  output);
+        ASSERT_GT(child, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 1500)(random)));
+        ::kill(child, SIGKILL);
+        ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+
+        const std::string said = Slurp(output);
+        EXPECT_EQ(said.find("Save file unusable"), std::string::npos) << said;
+        const auto lastSave = said.rfind("SAVE PROGRESS");
+        if (lastSave != std::string::npos && said.find('\n', lastSave) + 1 == said.size()) ++killedMidSave;
+        // Once a run has started there is a save (the probe's own, or the first one the game makes).
+        if (!fs::exists(data / "Save.json")) {
+            EXPECT_EQ(run, 1);
+            EXPECT_EQ(lastSave, std::string::npos) << said;
+            continue;
+        }
+        nlohmann::json after;
+        ASSERT_TRUE(WholeRecord(Slurp(data / "Save.json"), &after)) << Slurp(data / "Save.json");
+        if (run > 1) {
+            EXPECT_EQ(after["idSave"], run);
+        }
+        for (const auto& f : fs::directory_iterator(data))
+            if (engine::Files::IsWriteTemporary(f.path().filename().string())) ++temporariesLeft;
+    }
+    // A clean start removes whatever the kills left half-written, and reads the last save.
+    const auto last = testing_support::RunModavel("--headless --frames 3 --data-dir " + Quoted(data));
+    ASSERT_EQ(last.code, 0) << last.output;
+    for (const auto& f : fs::directory_iterator(data))
+        EXPECT_FALSE(engine::Files::IsWriteTemporary(f.path().filename().string())) << f.path();
+    nlohmann::json final;
+    ASSERT_TRUE(WholeRecord(Slurp(data / "Save.json"), &final));
+    if (runs > 1) {
+        EXPECT_EQ(final["idSave"], runs);
+    }
+    std::cout << "[ kill probe ] " << runs << " kills, " << killedMidSave << " right after a save began, "
+              << temporariesLeft << " temporary files left behind and removed at the next start\n";
+}
+
+// The app in this process, so the disk can be made to fail: the save can be neither read nor moved aside.
+TEST_F(SaveSafety, WhenSavingIsOffTheWindowSaysSoAboveEveryScene) {
+    engine::Log::SetQuiet(true);
+    engine::LogCapture log;
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    const std::string progress = R"({"money": 900, "currLevel": 5})";
+    std::ofstream(data / "Save.json") << progress;
+    engine::Files::SetFaultForTests([](engine::Files::FileOp op, const fs::path& p) {
+        if (p.filename() != "Save.json") return 0;
+        return op == engine::Files::FileOp::Read ? EACCES : EPERM;
+    });
+    const fs::path script = dir / "off.txt";
+    std::ofstream(script) << "until Gameplay/Map/Start\n"
+                             "shot " << (dir / "map.png").string() << "\n"
+                             "click Gameplay/Map/Start\n"
+                             "click Gameplay/Map/Start\n"
+                             "wait 1s\n"
+                             "shot " << (dir / "dressing.png").string() << "\n"
+                             "click Gameplay/Controls/Undress\n"
+                             "back\n"
+                             "until Gameplay/Map/Start\n"
+                             "wait 1f\n"
+                             "dump " << (dir / "tree.json").string() << "\n"
+                             "shot " << (dir / "again.png").string() << "\n";
+    const int code = app::Main({"--headless", "--seed", "4", "--data-dir", data.string(), "--script", script.string()});
+    engine::Files::SetFaultForTests({});
+    engine::Log::SetQuiet(false);
+    ASSERT_EQ(code, 0) << ::testing::PrintToString(log.Texts());
+    EXPECT_TRUE(log.Contains("Progress will not be saved this run"));
+    EXPECT_EQ(Slurp(data / "Save.json"), progress);  // after saves in play and at the close
+
+    const auto tree = nlohmann::json::parse(Slurp(dir / "tree.json"), nullptr, false);
+    ASSERT_TRUE(tree.is_object());
+    const auto& roots = tree["roots"];
+    int notice = -1, scene = -1;
+    for (int i = 0; i < static_cast<int>(roots.size()); ++i) {
+        if (roots[i]["name"] == "SavingOffNotice") notice = i;
+        if (roots[i]["name"] == "Gameplay") scene = i;
+    }
+    ASSERT_GE(notice, 0);
+    EXPECT_GT(notice, scene);  // drawn above the reloaded scene
+    EXPECT_NE(roots[notice].dump().find("Progress is not being saved"), std::string::npos);
+
+    for (const char* shot : {"map.png", "dressing.png", "again.png"}) {
+        SCOPED_TRACE(shot);
+        const std::string bytes = Slurp(dir / shot);
+        const auto picture = testing_support::ReadPngWithCairo(
+            std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+        ASSERT_TRUE(picture);
+        // The banner's left end (canvas 230, 222), clear of its text, shows its dark red.
+        const float s = static_cast<float>(picture->width()) / 1080.0f;
+        const auto c = picture->GetPixel(static_cast<int>(230 * s), static_cast<int>(222 * s));
+        EXPECT_LT(c.g, 60) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+        EXPECT_GT(c.r, 80) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+        EXPECT_LT(c.b, 90) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+    }
+}
+
+}  // namespace
