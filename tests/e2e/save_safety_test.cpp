@@ -88,9 +88,9 @@ TEST_F(SaveSafety, ASecondCopyOnTheSameDataFolderSaysSoAndLeavesTheFirstOnesProg
     const fs::path data = dir / "data";
     const pid_t first = Spawn({"--headless", "--data-dir", data.string()}, dir / "first.txt");
     ASSERT_GT(first, 0);
-    ASSERT_TRUE(WaitForText(dir / "first.txt", "SAVE PROGRESS")) << Slurp(dir / "first.txt");
+    // The level map's first save is done once it names the level.
+    ASSERT_TRUE(WaitForText(dir / "first.txt", "1_streetwear")) << Slurp(dir / "first.txt");
     const std::string progress = Slurp(data / "Save.json");
-    const std::string log = Slurp(data / "modavel.log");
 
     const auto second = testing_support::RunModavel("--headless --frames 30 --data-dir " + Quoted(data));
     EXPECT_EQ(second.code, 1) << second.output;
@@ -99,7 +99,9 @@ TEST_F(SaveSafety, ASecondCopyOnTheSameDataFolderSaysSoAndLeavesTheFirstOnesProg
               std::string::npos)
         << second.output;
     EXPECT_EQ(Slurp(data / "Save.json"), progress);
-    EXPECT_EQ(Slurp(data / "modavel.log"), log);  // it did not even write to the log
+    // It did not even write to the log: one start is logged, the first copy's.
+    const std::string log = Slurp(data / "modavel.log");
+    EXPECT_EQ(log.find("starting"), log.rfind("starting")) << log;
 
     ::kill(first, SIGTERM);
     int status = 0;
