@@ -148,11 +148,12 @@ TEST_F(SaveSafety, KilledAtRandomMomentsTheSaveIsAlwaysWholeAndNeverGoesBack) {
         for (int i = 0; i < 200; ++i) out << "back\nwait 1f\n";
     }
     const fs::path output = dir / "run.txt";
-    int killedMidSave = 0, temporariesLeft = 0;
+    int killedMidSave = 0, temporariesLeft = 0, lastStamp = 0;
     for (int run = 1; run <= runs; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         nlohmann::json record;
-        if (fs::exists(data / "Save.json")) {
+        const bool stamped = fs::exists(data / "Save.json");
+        if (stamped) {
             ASSERT_TRUE(WholeRecord(Slurp(data / "Save.json"), &record));
             record["idSave"] = run;
             ASSERT_TRUE(engine::Files::WriteAtomic(data / "Save.json", record.dump(2)).ok);
@@ -161,7 +162,10 @@ TEST_F(SaveSafety, KilledAtRandomMomentsTheSaveIsAlwaysWholeAndNeverGoesBack) {
                                    "--script", script.string()},
                                   output);
         ASSERT_GT(child, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 1500)(random)));
+        // The moment is counted from the start of the frame loop, so a busy machine does not shift every kill
+        // into start-up.
+        WaitForText(output, "starting");
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 1200)(random)));
         ::kill(child, SIGKILL);
         ASSERT_EQ(::waitpid(child, nullptr, 0), child);
 
@@ -169,17 +173,18 @@ TEST_F(SaveSafety, KilledAtRandomMomentsTheSaveIsAlwaysWholeAndNeverGoesBack) {
         EXPECT_EQ(said.find("Save file unusable"), std::string::npos) << said;
         const auto lastSave = said.rfind("SAVE PROGRESS");
         if (lastSave != std::string::npos && said.find('\n', lastSave) + 1 == said.size()) ++killedMidSave;
-        // Once a run has started there is a save (the probe's own, or the first one the game makes).
         if (!fs::exists(data / "Save.json")) {
-            EXPECT_EQ(run, 1);
-            EXPECT_EQ(lastSave, std::string::npos) << said;
+            // Only before the first save of all: once there is a file, there always is.
+            EXPECT_FALSE(stamped);
+            EXPECT_EQ(said.find("1_streetwear"), std::string::npos) << said;  // logged after that save
             continue;
         }
         nlohmann::json after;
         ASSERT_TRUE(WholeRecord(Slurp(data / "Save.json"), &after)) << Slurp(data / "Save.json");
-        if (run > 1) {
+        if (stamped) {
             EXPECT_EQ(after["idSave"], run);
         }
+        lastStamp = stamped ? run : lastStamp;
         for (const auto& f : fs::directory_iterator(data))
             if (engine::Files::IsWriteTemporary(f.path().filename().string())) ++temporariesLeft;
     }
@@ -190,9 +195,7 @@ TEST_F(SaveSafety, KilledAtRandomMomentsTheSaveIsAlwaysWholeAndNeverGoesBack) {
         EXPECT_FALSE(engine::Files::IsWriteTemporary(f.path().filename().string())) << f.path();
     nlohmann::json final;
     ASSERT_TRUE(WholeRecord(Slurp(data / "Save.json"), &final));
-    if (runs > 1) {
-        EXPECT_EQ(final["idSave"], runs);
-    }
+    EXPECT_EQ(final["idSave"], lastStamp);
     std::cout << "[ kill probe ] " << runs << " kills, " << killedMidSave << " right after a save began, "
               << temporariesLeft << " temporary files left behind and removed at the next start\n";
 }
