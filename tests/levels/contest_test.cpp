@@ -402,14 +402,23 @@ TEST_F(ContestTest, TheStopCountsUpTheMultipliedWinningsAndTheAdvertPaysThemNotT
         t = std::max(0.0f, t - dt);
         expected += static_cast<int>(dt * 447.0f / 2.5f);
     }
-    ASSERT_TRUE(world->StepUntil([&] { return asked == 1; }, 60 * 5));
-    EXPECT_EQ(fm->winScreen->score->text, std::to_string(expected));
+    // The advert is asked for a second after the count-up, and the scene reloads at the end of that frame
+    // without waiting for it.
+    engine::Ref<engine::ui::RichText> label = fm->winScreen->score;
+    std::string last;
+    ASSERT_TRUE(world->StepUntil(
+        [&] {
+            if (label) last = label->text;
+            return asked == 1;
+        },
+        60 * 5));
+    EXPECT_FALSE(label);
+    EXPECT_NE(GameManager::inst.get(), gm);
+    EXPECT_EQ(last, std::to_string(expected));
     EXPECT_LT(expected, 500);  // no final correction
     EXPECT_EQ(SaveManager::GetMoney(), 10);
 
-    // The scene reloads at the end of that frame without waiting for the advert, which pays when it completes.
-    world->Step();
-    EXPECT_NE(GameManager::inst.get(), gm);
+    // The advert pays when it completes.
     ASSERT_TRUE(reward);
     reward();
     EXPECT_EQ(SaveManager::GetMoney(), 10 + 596);
