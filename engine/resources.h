@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,12 @@
 namespace engine {
 
 // Sprites by path without extension from the resource folder ("stickers/dress/dress_11" ->
-// <root>/stickers/dress/dress_11.png). A missing path loads as no sprite and reports nothing.
+// <root>/stickers/dress/dress_11.png). A missing path loads as no sprite and reports nothing; a file that
+// does not decode loads as no sprite and is logged once.
 class Resources : public Service {
 public:
-    using Decoder = std::function<std::optional<Picture>(const std::filesystem::path&)>;
+    // Decodes a file; on failure nullopt and, when given, the reason.
+    using Decoder = std::function<std::optional<Picture>(const std::filesystem::path&, std::string* error)>;
 
     static Resources& Get() { return Engine::Get().Service<Resources>(); }
 
@@ -38,6 +41,7 @@ private:
     std::filesystem::path root_;
     Decoder decoder_;
     std::map<std::string, SpritePtr> cache_;
+    std::set<std::string> undecodable_;  // logged once, never tried again
 };
 
 }  // namespace engine
