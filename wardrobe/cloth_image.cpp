@@ -41,6 +41,7 @@ void ClothImage::TakeOn(const ClothingItemPtr& cloth, bool canUndo) {
 void ClothImage::TakeOff(bool canUndo) {
     if (!object().activeSelf()) return;
     object().SetActive(false);
+    if (img) img->sprite.reset();  // a hidden slot does not keep its picture alive
     if (canUndo) AddUndoTakeOff();
     currentCloth.reset();
     clothName = kNoClothing;

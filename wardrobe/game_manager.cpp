@@ -49,6 +49,14 @@ void GameManager::Awake() {
     inst = this;
 }
 
+void GameManager::OnDestroy() {
+    // The undo history outlives the scene and keeps some item records; their pictures go with the scene.
+    for (const auto& item : clothes) {
+        item->spriteOff.reset();
+        item->spriteOn.reset();
+    }
+}
+
 void GameManager::Start() {
     if (girl) {
         auto it = std::find_if(girls.begin(), girls.end(), [](const auto& s) { return s && s->name == girlName; });
