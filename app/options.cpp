@@ -37,6 +37,14 @@ std::string UsageText() {
            "  --font FILE         the TrueType font for text (default DejaVu Sans)\n"
            "  --package-id ID     the app's package identifier (default com.modavel.dressup)\n"
            "  --script FILE       run an automation script, then quit (exit 1 at the first failing line)\n"
+           "  --ads SPEC          how the simulated ad network behaves, as key=value pairs joined by commas:\n"
+           "                        fill=0..1 (chance a load finds an advert, default 1), latency=S (load time, 0.5),\n"
+           "                        loadfail=0..1 and showfail=0..1 (chance of a failure, 0), length=S (countdown, 2),\n"
+           "                        result=player|complete|skip|unknown|fail|none (what a shown advert reports;\n"
+           "                        player: you close, skip or watch it; none: it never reports back), late=S\n"
+           "                        (delay of that report, 0), timeout=S (how long the game waits for it, 60),\n"
+           "                        init=ok|fail\n"
+           "  --no-ads            rewards without watching an advert (interstitials still play)\n"
            "  --demo              start in the small demo scene instead of the game\n"
            "  --help              this text\n";
 }
@@ -45,6 +53,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     ParseResult result;
     Options& o = result.options;
     using Setter = std::function<bool(const std::string&)>;
+    std::string why;  // a setter's own reason for refusing a value
     const std::map<std::string, Setter> valued = {
         {"--frames",
          [&](const std::string& v) {
@@ -88,13 +97,20 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
              o.packageId = v;
              return !v.empty();
          }},
+        {"--ads",
+         [&](const std::string& v) {
+             auto parsed = engine::AdNetworkSettings::Parse(v, o.ads, &why);
+             if (!parsed) return false;
+             o.ads = *parsed;
+             return true;
+         }},
         {"--script",
          [&](const std::string& v) {
              o.script = v;
              return !v.empty();
          }},
     };
-    const std::map<std::string, bool*> flags = {{"--headless", &o.headless}, {"--demo", &o.demo}, {"--help", &o.help}};
+    const std::map<std::string, bool*> flags = {{"--headless", &o.headless}, {"--demo", &o.demo}, {"--no-ads", &o.noAds}, {"--help", &o.help}};
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
@@ -125,7 +141,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             value = args[++i];
         }
         if (!v->second(*value)) {
-            result.error = "bad value for " + name + ": '" + *value + "'";
+            result.error = "bad value for " + name + ": '" + *value + "'" + (why.empty() ? "" : " (" + why + ")");
             return result;
         }
     }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ad_network.h"
+
 namespace app {
 
 struct Options {
@@ -20,6 +22,8 @@ struct Options {
     std::filesystem::path font;        // empty: DejaVu Sans
     std::filesystem::path script;
     std::string packageId;             // empty: the app's default
+    engine::AdNetworkSettings ads;    // --ads SPEC: how the simulated ad network behaves
+    bool noAds = false;               // rewards granted without an advert; interstitials still show
     bool demo = false;
     bool help = false;
 };

@@ -10,6 +10,7 @@
 
 #include "app/demo_scene.h"
 #include "app/script.h"
+#include "engine/ad_network.h"
 #include "engine/app.h"
 #include "engine/engine.h"
 #include "engine/files.h"
@@ -20,6 +21,7 @@
 #include "engine/sdl/platform.h"
 #include "engine/tween.h"
 #include "engine/ui/canvas.h"
+#include "scenes/launch_scene.h"
 #include "scenes/scenes.h"
 
 namespace app {
@@ -154,6 +156,8 @@ int Run(const Options& options) {
         engine::Log::Warning("no resource folder at " + assets.string() + "; sprites and sounds will not load");
     engine.Service<engine::Resources>().SetRoot(assets);
 
+    engine::AdNetwork::Get().settings = options.ads;
+    scenes::AdsEnabledAtLaunch() = !options.noAds;
     scenes::RegisterAll(engine);
     const int first = options.demo ? kDemoScene : 0;
     if (options.demo) RegisterDemoScene(engine);
@@ -208,6 +212,17 @@ int Run(const Options& options) {
     int code = 0;
     if (script) {
         ScriptRunner runner(engine, *fixed, step);
+        runner.SetAdsHandler([](const std::string& answer, std::string* why) {
+            const auto result = engine::AdNetworkSettings::ParseResult(answer);
+            if (!result || !engine::AdNetwork::Get().Answer(*result)) {
+                *why = "not an answer the ad network knows";
+                return false;
+            }
+            engine::Log::Info("ads " + answer + ": " +
+                              (engine::AdNetwork::Get().IsShowing() ? "the advert on screen ends so"
+                                                                    : "the next advert ends so"));
+            return true;
+        });
         const auto result = runner.Run(script->commands, options.script.string());
         if (!result.ok) {
             Fail(result.message);

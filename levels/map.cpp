@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads/ads_unlock.h"
 #include "core/save_manager.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -50,8 +51,12 @@ engine::Routine Map::StartSequence() {
     }
     if (money) money->text = std::to_string(SaveManager::GetMoney());
     if (completed) completed->object().SetActive(false);
-    // The gift panel's show and hide events pause the level timer once the panel exists.
-    if (!adsUnlock) Log::Info("No gift panel in this scene; nothing pauses the level timer");
+    if (adsUnlock) {
+        adsUnlock->OnBecomeActive.Subscribe(this, &Map::PauseTimer);
+        adsUnlock->OnBecomeInacctive.Subscribe(this, &Map::UnpauseTimer);
+    } else {
+        Log::Info("No gift panel in this scene; nothing pauses the level timer");
+    }
 
     currentImage = nullptr;
     for (int i = 0; i < markers; ++i)

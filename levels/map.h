@@ -13,6 +13,7 @@ class Image;
 class Button;
 class Text;
 }  // namespace engine::ui
+class AdsUnlock;
 class GameManager;
 class FightManager;
 
@@ -31,7 +32,7 @@ public:
     engine::Ref<engine::ui::Text> timer;
     engine::Event<> OnGameStated;
     engine::Ref<engine::ui::Button> completed;
-    engine::Ref<engine::Object> adsUnlock;  // the gift panel, once it exists
+    engine::Ref<AdsUnlock> adsUnlock;  // the gift panel
     Level current;
     engine::Ref<FightManager> fightManager;
     engine::Ref<engine::ui::Image> themeBottom;

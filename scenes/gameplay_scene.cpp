@@ -3,12 +3,16 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ads/ads_unlock.h"
+#include "ads/locks.h"
 #include "core/save_manager.h"
+#include "engine/ad_network.h"
 #include "engine/log.h"
 #include "engine/particles.h"
 #include "engine/resources.h"
 #include "engine/audio.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/ratio_fitter.h"
 #include "engine/ui/list_layout.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
@@ -44,6 +48,8 @@ constexpr engine::Vec2 kFaceOnScreen{580, 612};
 constexpr engine::Vec2 kGirlBattleFace{769, 612};
 constexpr engine::Vec2 kEnemyBattleFace{234, 612};
 constexpr float kBackdropSlack = kGirlBattleFace.x - kFaceOnScreen.x;
+// The banner advert's strip along the bottom stays free.
+constexpr float kBottom = 1920 - engine::AdNetwork::kBannerHeight;
 
 // Layer order of the slots on the figure, back to front. The backdrop goes behind the figure itself.
 constexpr const char* kFrontSlots[] = {"eyebrows", "shadows", "lips",  "shoes",    "blouses", "pants",
@@ -222,7 +228,8 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
     gm->girlMovier = mover;
 
     // Categories down the left edge.
-    auto* cats = Strip("Categories", root, {8, 180, 184, 1340}, true, engine::ui::ListLayout::Kind::Column, 10);
+    auto* cats = Strip("Categories", root, {8, 140, 184, kBottom - 140 - 370}, true,
+                       engine::ui::ListLayout::Kind::Column, 10);
     gm->CategoriesScroll = cats;
     {
         Object* content = cats->content.get();
@@ -232,7 +239,14 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
         cb->btn = tmpl;
         cb->img = tmpl->object().GetComponent<engine::ui::Image>();
         cb->t = Text("Label", &tmpl->object(), {0, 110, 160, 50}, {.text = "", .size = 26});
-        cb->lockObj = &Image("Lock", &tmpl->object(), {100, 0, 60, 60}, {.sprite = "ui/lock"})->object();
+        // A locked category's mark covers its whole button and takes the tap.
+        auto* lock = Image("Lock", &tmpl->object(), {0, 0, 160, 160}, {.color = {60, 20, 70, 150}});
+        Image("Icon", &lock->object(), {40, 40, 80, 80}, {.sprite = "ui/lock", .raycastTarget = false});
+        auto* catLock = lock->object().AddComponent<CategoryLock>();
+        lock->object().AddComponent<engine::ui::Button>()->onClick.Subscribe([l = Ref<CategoryLock>(catLock)] {
+            if (l) l->OnPointerClick();
+        });
+        cb->lockObj = &lock->object();
         cb->lockObj->SetActive(false);
         tmpl->onClick.Subscribe([self = Ref<CategoryButton>(cb)] {
             if (self && GameManager::inst) GameManager::inst->OnShowCategory(self.get());
@@ -241,7 +255,7 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
     }
 
     // Items in a strip along the bottom.
-    auto* items = Strip("Items", root, {0, 1560, 1080, 300}, false, engine::ui::ListLayout::Kind::Row, 14);
+    auto* items = Strip("Items", root, {0, kBottom - 360, 1080, 300}, false, engine::ui::ListLayout::Kind::Row, 14);
     {
         Object* content = items->content.get();
         auto* tmpl = Button("ItemTemplate", content, {0, 0, 260, 260, {0.5f, 0.5f}, false}, {.sprite = "ui/item_slot"});
@@ -255,7 +269,7 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
         });
         gm->clothButtonTemplate = button;
     }
-    auto* bar = Node("ItemsScrollbar", root, {0, 1866, 1080, 40})->AddComponent<engine::ui::Scrollbar>();
+    auto* bar = Node("ItemsScrollbar", root, {0, kBottom - 54, 1080, 40})->AddComponent<engine::ui::Scrollbar>();
     bar->direction = engine::ui::Scrollbar::Direction::LeftToRight;
     bar->scrollView = items;
     items->horizontalScrollbar = bar;
@@ -330,7 +344,8 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
     map->startButton = start;
 
     // Shown only while dressing.
-    auto* done = Button("Completed", root, {630, 1380, 420, 160, {0.5f, 0.5f}, false}, {.sprite = "ui/completed"});
+    auto* done = Button("Completed", root, {630, kBottom - 540, 420, 160, {0.5f, 0.5f}, false},
+                        {.sprite = "ui/completed"});
     done->onClick.Subscribe([m = Ref<Map>(map)] {
         if (m) m->OnComplted();
     });
@@ -365,7 +380,8 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
     }
 
     // Below the girls: the win screen with the roulette, or the lose screen.
-    auto* winPanel = Image("WinScreen", root, {30, 1466, 1020, 440, {0.5f, 0.5f}, false}, {.sprite = "ui/panel"});
+    auto* winPanel =
+        Image("WinScreen", root, {30, kBottom - 454, 1020, 440, {0.5f, 0.5f}, false}, {.sprite = "ui/panel"});
     auto* win = winPanel->object().AddComponent<WinScreen>();
     fm->winScreen = win;
     Text("Title", &winPanel->object(), {40, 16, 480, 100}, {.text = "YOU WIN!", .size = 70, .bold = true});
@@ -412,7 +428,8 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
         win->later = group;
     }
 
-    auto* lose = Image("LoseScreen", root, {30, 1466, 1020, 440, {0.5f, 0.5f}, false}, {.sprite = "ui/panel"});
+    auto* lose =
+        Image("LoseScreen", root, {30, kBottom - 454, 1020, 440, {0.5f, 0.5f}, false}, {.sprite = "ui/panel"});
     Text("Title", &lose->object(), {0, 24, 1020, 100}, {.text = "YOU LOST", .size = 76, .bold = true});
     Text("Message", &lose->object(), {0, 124, 1020, 80}, {.text = "The jury chose your rival this time.", .size = 44});
     auto* again = Button("TryAgain", &lose->object(), {300, 234, 420, 160}, {.sprite = "ui/try_again"});
@@ -438,6 +455,36 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
         big->colors.push_back({180, 120, 255, 255});
         fm->congratsParticles = big;
     }
+
+    // The gift panel: a locked item on offer for a rewarded advert.
+    {
+        Object* giftRoot = Node("AdsUnlock", root, {0, 0, 1080, 1920, {0, 0}});
+        auto* gift = giftRoot->AddComponent<AdsUnlock>();
+        gift->trimmer = giftRoot->AddComponent<ImageTrimmer>();
+        Image("Shade", giftRoot, {0, 0, 1080, 1920}, {.color = {40, 10, 60, 150}});
+        Object* window = &Image("Window", giftRoot, {90, 300, 900, 1200}, {.sprite = "ui/panel"})->object();
+        Text("Title", window, {0, 50, 900, 110}, {.text = "A gift for you!", .size = 72, .bold = true});
+        Text("Hint", window, {60, 150, 780, 70}, {.text = "Watch a short video to unlock it", .size = 40});
+        Object* frame = Node("ClothFrame", window, {150, 240, 600, 600});
+        auto* cloth = Image("Cloth", frame, {0, 0, 600, 600}, {.raycastTarget = false});
+        cloth->object().AddComponent<engine::ui::AspectRatioFitter>()->mode =
+            engine::ui::AspectRatioFitter::Mode::FitInParent;
+        gift->cloth = cloth;
+        auto* watch = Button("Watch", window, {200, 870, 500, 170}, {.sprite = "ui/watch"});
+        watch->onClick.Subscribe([g = Ref<AdsUnlock>(gift)] {
+            if (g) g->OnWatchAds();
+        });
+        auto* later = Button("Later", window, {290, 1050, 320, 122}, {.sprite = "ui/later"});
+        gift->later = later->object().AddComponent<engine::ui::CanvasGroup>();
+        later->onClick.Subscribe([g = Ref<AdsUnlock>(gift)] {
+            if (g) g->OnLater();
+        });
+        giftRoot->SetActive(false);
+        gm->adsUnclock = gift;
+        map->adsUnlock = gift;
+    }
+    // Categories opened by a rewarded advert.
+    gm->lockedCategories = {"scarf", "bags", "dogs"};
 
     // Sound on and off, above everything: the music and every new sound.
     auto* sound = Button("Sound", root, {940, 20, 120, 120}, {.sprite = "ui/sound_on"});

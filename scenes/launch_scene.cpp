@@ -1,23 +1,54 @@
 #include "scenes/launch_scene.h"
 
-#include "core/bootstrap.h"
+#include "ads/ads_dressup.h"
+#include "ads/ads_manager.h"
+#include "ads/loading_panel.h"
+#include "ads/placements.h"
 #include "core/save_manager.h"
 #include "core/user_data_service.h"
 #include "engine/audio.h"
 #include "engine/object.h"
+#include "scenes/kit.h"
 #include "shell/back_button_manager.h"
 #include "shell/sound_manager.h"
 
 using engine::Object;
+using namespace scenes::kit;
 
 namespace scenes {
 
+bool& AdsEnabledAtLaunch() {
+    static bool on = true;
+    return on;
+}
+
+namespace {
+
+// The start-up screen, which every later loading screen reuses: it stays for the whole run.
+void BuildLoadingPanel() {
+    Object* root = Root("LoadingPanel");
+    auto* panel = root->AddComponent<LoadingPanel>();
+    panel->isGameStartLoading = true;
+    panel->scPhone = SceneField(kGameplayScene);
+    panel->maxDelayStartLoading = 4;
+    panel->delayLoading = {2, 4};
+    // The backdrop takes every tap, so nothing under the loading screen reacts.
+    Image("Backdrop", root, {0, 0, 1080, 1920}, {.sprite = "ui/loading_bg"});
+    Image("Logo", root, {140, 520, 800, 300}, {.sprite = "ui/logo", .preserveAspect = true, .raycastTarget = false});
+    auto* spinner = Image("Spinner", root, {440, 1000, 200, 200}, {.sprite = "ui/spinner", .raycastTarget = false});
+    spinner->object().AddComponent<LoadingSpinner>()->rotationSpeed = 180;
+    // Laid out from the left so the dots grow without moving the word.
+    auto* text = Text("LoadingText", root, {400, 1260, 400, 110},
+                      {.text = "", .size = 72, .color = {106, 44, 112, 255}, .bold = true,
+                       .align = engine::TextAlign::Left});
+    text->object().AddComponent<DotsAnimation>()->textComponent = text;
+}
+
+}  // namespace
+
 void BuildLaunchScene() {
     Object::Create("UserDataService")->AddComponent<UserDataService>();
-    auto* start = Object::Create("Bootstrap");
-    start->AddComponent<SaveManager>();
-    start->AddComponent<Bootstrap>()->scPhone = SceneField(kGameplayScene);
-
+    Object::Create("SaveManager")->AddComponent<SaveManager>();
     Object::Create("BackButtonManager")->AddComponent<BackButtonManager>();
 
     Object* sound = Object::Create("SoundManager");
@@ -33,7 +64,16 @@ void BuildLaunchScene() {
     sm->music = music;
     sm->buttonClick = engine::AudioClips::Load("sounds/click");
     sm->cameraSound = engine::AudioClips::Load("sounds/camera");
-}
 
+    // Adverts. The banner comes first: it starts the ad network.
+    Object::Create("BannerAd")->AddComponent<BannerAd>();
+    Object::Create("InterstitialAd")->AddComponent<InterstitialAd>();
+    Object::Create("RewardedAd")->AddComponent<RewardedAd>();
+    auto* manager = Object::Create("AdsManager")->AddComponent<AdsManager>();
+    if (!AdsEnabledAtLaunch()) manager->SetAdsEnabledState(false);
+    Object::Create("AdsDressup")->AddComponent<AdsDressup>();
+
+    BuildLoadingPanel();
+}
 
 }  // namespace scenes

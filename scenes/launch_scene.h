@@ -8,8 +8,11 @@ namespace scenes {
 constexpr int kLaunchScene = 0;
 constexpr int kGameplayScene = 1;
 
-// The launch scene: the record store and the start-up component that continues to the next scene.
+// The launch scene: the record store, the run-long services and adverts, and the start-up loading screen that
+// continues to the next scene.
 void BuildLaunchScene();
+// Whether the launch scene's advert facade starts with rewarded adverts on (off: rewards are granted at once).
+bool& AdsEnabledAtLaunch();
 // Where play goes after start-up: the level map and the wardrobe. `itemNames` replaces the item list of the
 // resource folder (tests use small catalogues).
 void BuildGameplayScene(const std::vector<std::string>& itemNames = {});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "ads/ads_dressup.h"
 #include "core/save_manager.h"
 #include "engine/authoring.h"
 #include "engine/engine.h"
@@ -126,6 +127,7 @@ void GameManager::CreateTestCategories() {
         auto* button = copy->GetComponent<CategoryButton>();
         button->Init(cat);
         copy->SetActive(true);
+        if (Contains(lockedCategories, name)) button->EnableLock();
         categoryButtons.emplace_back(button);
         if (name == "bg") copy->SetActive(false);
     }
@@ -333,8 +335,10 @@ void GameManager::OnChooseItem(const ClothingItemPtr& item) {
     if (!item) return;
     Log::Info(item->unlocked ? "True" : "False");
     if (!item->unlocked) {
-        // The rewarded unlock takes over here once adverts exist.
-        Log::Warning("No rewarded unlock in this scene; " + item->id + " stays locked");
+        if (auto* ads = AdsDressup::inst.get())
+            ads->ShowRewardedToUnclockCurrentUnitorn(item);
+        else
+            Log::Warning("No rewarded adverts in this run; " + item->id + " stays locked");
         return;
     }
     ClothImage* slot = SlotFor(item->categoryName);

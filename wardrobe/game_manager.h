@@ -17,6 +17,7 @@ class Image;
 class ScrollView;
 class Scrollbar;
 }  // namespace engine::ui
+class AdsUnlock;
 class CategoryButton;
 class ClothButton;
 class ClothImage;
@@ -53,7 +54,8 @@ public:
     engine::Ref<engine::ui::Scrollbar> clothScrollbar;
     std::vector<engine::Ref<engine::Object>> ButtonsToHide;
     engine::Ref<GirMover> girlMovier;
-    engine::Ref<engine::Object> adsUnclock;  // the gift panel, once it exists
+    engine::Ref<AdsUnlock> adsUnclock;  // the gift panel
+    std::vector<std::string> lockedCategories;  // categories whose buttons carry a lock mark
     engine::Ref<engine::Object> progressPanel;
     std::vector<engine::Ref<engine::ParticleSystem>> confeti;
 

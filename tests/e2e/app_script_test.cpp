@@ -110,9 +110,9 @@ TEST_F(DemoScript, WaitsCountFramesAtTheFixedFrameTime) {
     }
 }
 
-TEST_F(DemoScript, BackAndAdsAreAcceptedWithoutAnAdNetwork) {
+TEST_F(DemoScript, AnAdsAnswerWithNoAdvertOnScreenWaitsForTheNextOne) {
     ASSERT_EQ(Run("back\nads complete\nads none\n"), 0);
-    EXPECT_TRUE(log_.Contains("ads complete: no simulated ad network"));
+    EXPECT_TRUE(log_.Contains("ads complete: the next advert ends so"));
 }
 
 TEST_F(DemoScript, AFailingLineEndsTheRunNamingItsLineAndCommand) {

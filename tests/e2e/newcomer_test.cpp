@@ -28,7 +28,9 @@ protected:
 };
 
 TEST_F(Newcomer, AFirstRunSavesTheFreshRecordAndTheSecondReadsIt) {
-    const auto first = Modavel("--headless --frames 3 --data-dir " + Arg(dir));
+    // Start-up passes the loading screen, whose interstitial here ends by itself at once.
+    const std::string quick = "--headless --frames 200 --ads result=complete,length=0 --data-dir ";
+    const auto first = Modavel(quick + Arg(dir));
     ASSERT_EQ(first.code, 0) << first.output;
     EXPECT_EQ(first.output.find("EXISTS"), std::string::npos);
     const auto text = engine::Files::ReadAll(dir / "Save.json");
@@ -46,7 +48,7 @@ TEST_F(Newcomer, AFirstRunSavesTheFreshRecordAndTheSecondReadsIt) {
     EXPECT_EQ(j["ExitDate"], "01.01.1970 0:00:00");
     EXPECT_TRUE(j["lastRandomGirl"] == 1 || j["lastRandomGirl"] == 2);  // the first level's variant
 
-    const auto second = Modavel("--headless --frames 3 --data-dir " + Arg(dir));
+    const auto second = Modavel(quick + Arg(dir));
     ASSERT_EQ(second.code, 0) << second.output;
     EXPECT_NE(second.output.find("EXISTS"), std::string::npos);
 }
@@ -55,7 +57,9 @@ TEST_F(Newcomer, AScriptDressesTheGirlAndTheShotShowsHer) {
     const fs::path script = dir / "dress.txt";
     const fs::path shot = dir / "dressed.png";
     const fs::path dump = dir / "tree.json";
-    std::ofstream(script) << "# start the level and dress the girl\n"
+    std::ofstream(script) << "# close the start-up advert, start the level and dress the girl\n"
+                             "until AdOverlay/Close\n"
+                             "click AdOverlay/Close\n"
                              "until Gameplay/Map/Start\n"
                              "click Gameplay/Map/Start\n"
                              "click Gameplay/Map/Start\n"

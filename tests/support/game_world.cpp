@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ad_network.h"
 #include "engine/files.h"
 #include "engine/input.h"
 #include "engine/resources.h"
@@ -21,6 +22,12 @@ GameWorld::GameWorld(std::vector<std::string> itemNames, float frameTime) : Test
     // The history lives for the whole program; each test starts a program of its own.
     ClothImage::history.clear();
     GameManager::girlName = "girl_1";
+    // Start-up shows its interstitial and the advert ends by itself at once, so launching stays quick; tests of
+    // adverts change these.
+    auto& ads = engine::AdNetwork::Get();
+    ads.settings.result = engine::AdNetworkSettings::Result::Complete;
+    ads.settings.length = 0;
+    scenes::AdsEnabledAtLaunch() = true;
     engine().RegisterScene(scenes::kLaunchScene, "Launch", scenes::BuildLaunchScene);
     engine().RegisterScene(scenes::kGameplayScene, "Gameplay",
                            [names = std::move(itemNames)] { scenes::BuildGameplayScene(names); });
@@ -30,7 +37,11 @@ GameWorld::~GameWorld() = default;
 
 void GameWorld::Launch() {
     engine().LoadScene(scenes::kLaunchScene);
-    Step(3);  // start-up, then the gameplay scene's first frame with the map's start at its end
+    // The start-up loading screen gives an interstitial its chance, then hands over to the gameplay scene.
+    const bool arrived = StepUntil([this] { return engine().ActiveSceneBuildIndex() == scenes::kGameplayScene; },
+                                   static_cast<int>(60 / frameTime()));
+    if (!arrived) ADD_FAILURE() << "start-up never reached the gameplay scene";
+    Step(2);  // the gameplay scene's first frame with the map's start at its end, and one more
 }
 
 engine::Object* GameWorld::Find(const std::string& path) const {

@@ -15,7 +15,8 @@ public:
     explicit GameWorld(std::vector<std::string> itemNames = {}, float frameTime = 1.0f / 60.0f);
     ~GameWorld();
 
-    // Launch and run until the level map has finished its start (the end of the gameplay scene's first frame).
+    // Launch, through the start-up loading screen and its advert, and run until the level map has finished its
+    // start (the end of the gameplay scene's first frame).
     void Launch();
     // Press and release at the centre of the object at `path`, a frame each; fails the test when the object is
     // missing or hidden.

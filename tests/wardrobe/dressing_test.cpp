@@ -267,8 +267,10 @@ TEST_F(DressingTest, BackKeyClosesTheCategoryThenLeavesForTheMenu) {
     EXPECT_EQ(world.engine().ActiveSceneBuildIndex(), 1);
     world.Back();
     EXPECT_EQ(world.engine().ActiveSceneBuildIndex(), 0);
-    world.Step(3);
-    EXPECT_EQ(world.engine().ActiveSceneBuildIndex(), 1);  // the launch scene goes on to play again
+    // The launch scene goes on to play again, behind the loading screen.
+    world.Step();
+    EXPECT_TRUE(world.Shown("LoadingPanel"));
+    EXPECT_TRUE(world.StepUntil([&] { return world.engine().ActiveSceneBuildIndex() == 1; }, 600));
 }
 
 TEST_F(DressingTest, UndoAfterTheSceneWasReloadedNeverTouchesTheOldSlots) {

@@ -596,6 +596,65 @@ std::vector<Picture> UiPictures() {
                      Text(cr, "Modavel", 400, 140, 170, Hex(0xff5c8a), 740, kWhite, 10);
                      Text(cr, "DRESS UP  *  FASHION", 400, 250, 40, kPlum, 600, kWhite, 4);
                  }});
+    v.push_back({"ui/watch", 500, 170, [](cairo_t* cr) {
+                     Candy(cr, 6, 6, 488, 158, 79, Hex(0x43a047));
+                     // A play sign before the word.
+                     CandyCircle(cr, 92, 82, 50, kWhite);
+                     SetColor(cr, Hex(0x43a047));
+                     Polygon(cr, {{76, 56}, {76, 108}, {118, 82}});
+                     cairo_fill(cr);
+                     Text(cr, "WATCH", 300, 80, 62, kWhite, 300, Darker(Hex(0x43a047), 0.55), 3);
+                 }});
+    v.push_back(TextButton("ui/skip", "SKIP", Hex(0x78909c), 260, 100));
+    v.push_back(TextButton("ui/get_reward", "GET REWARD", Hex(0x43a047), 600, 150));
+    v.push_back({"ui/loading_bg", 1080, 1920, [](cairo_t* cr) { Backdrop(cr, 1080, 1920, Hex(0xfce4ec), Hex(0xce93d8), 3); }});
+    // The simulated network's adverts: made-up products, plainly marked as adverts.
+    v.push_back({"ads/interstitial", 900, 1420, [](cairo_t* cr) {
+                     RoundRect(cr, 0, 0, 900, 1420, 40);
+                     Gradient(cr, 0, 1420, Hex(0x4fc3f7), Hex(0x1565c0));
+                     cairo_fill(cr);
+                     for (int k = 0; k < 7; ++k) {
+                         SetColor(cr, kWhite, 0.10 + 0.04 * k);
+                         cairo_arc(cr, 450, 640, 360 - k * 45.0, 0, 2 * M_PI);
+                         cairo_fill(cr);
+                     }
+                     SetColor(cr, kGold);
+                     Star(cr, 450, 620, 210, 90, 5);
+                     cairo_fill(cr);
+                     Text(cr, "STAR PUZZLE", 450, 170, 110, kWhite, 800, Hex(0x0d47a1), 6);
+                     Text(cr, "Match 3 - play free!", 450, 1040, 64, kWhite, 800, Hex(0x0d47a1), 4);
+                     Candy(cr, 250, 1180, 400, 140, 70, Hex(0xffb300));
+                     Text(cr, "INSTALL", 450, 1246, 60, kWhite, 320, Darker(Hex(0xffb300), 0.55), 3);
+                 }});
+    v.push_back({"ads/rewarded", 900, 1420, [](cairo_t* cr) {
+                     RoundRect(cr, 0, 0, 900, 1420, 40);
+                     Gradient(cr, 0, 1420, Hex(0xffcc80), Hex(0xef6c00));
+                     cairo_fill(cr);
+                     for (int k = 0; k < 12; ++k) {
+                         SetColor(cr, kWhite, 0.18);
+                         Polygon(cr, {{450, 620},
+                                      {450 + 700 * std::cos(k * M_PI / 6), 620 + 700 * std::sin(k * M_PI / 6)},
+                                      {450 + 700 * std::cos(k * M_PI / 6 + 0.2), 620 + 700 * std::sin(k * M_PI / 6 + 0.2)}});
+                         cairo_fill(cr);
+                     }
+                     Coin(cr, 450, 620, 200);
+                     Text(cr, "GOLD RUSH", 450, 170, 120, kWhite, 800, Hex(0xbf360c), 6);
+                     Text(cr, "Watch to the end for your reward", 450, 1040, 50, kWhite, 820, Hex(0xbf360c), 4);
+                 }});
+    v.push_back({"ads/banner", 1080, 100, [](cairo_t* cr) {
+                     Gradient(cr, 0, 100, Hex(0x37474f), Hex(0x263238));
+                     cairo_paint(cr);
+                     SetColor(cr, kGold);
+                     Star(cr, 70, 50, 34, 14, 5);
+                     cairo_fill(cr);
+                     Text(cr, "STAR PUZZLE  -  play free now", 500, 50, 40, kWhite, 700);
+                     Candy(cr, 880, 18, 170, 64, 32, Hex(0xffb300));
+                     Text(cr, "PLAY", 965, 49, 32, kWhite, 140);
+                     SetColor(cr, kWhite, 0.7);
+                     RoundRect(cr, 4, 4, 40, 24, 6);
+                     cairo_fill(cr);
+                     Text(cr, "AD", 24, 16, 16, Hex(0x263238), 36);
+                 }});
     v.push_back({"ui/menu_bg", 1080, 1920, [](cairo_t* cr) { Backdrop(cr, 1080, 1920, Hex(0xffc1d9), Hex(0xb39ddb), 1); }});
     v.push_back({"ui/gameplay_bg", 1080, 1920, [](cairo_t* cr) { Backdrop(cr, 1080, 1920, Hex(0xffe4ef), Hex(0xf8bbd0), 2); }});
     static const uint32_t kPromo[] = {0x26c6da, 0xffa726, 0x9ccc65};

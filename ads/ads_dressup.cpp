@@ -1,0 +1,55 @@
+#include "ads/ads_dressup.h"
+
+#include "ads/ads_manager.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/singleton.h"
+#include "wardrobe/game_manager.h"
+
+namespace Log = engine::Log;
+
+engine::Ref<AdsDressup> AdsDressup::inst;
+
+void AdsDressup::Awake() { engine::KeepFirstInstance(inst, this); }
+
+void AdsDressup::ChangedRewardedAd(std::function<void()> ac) {
+    onRewardedAdSuccess = std::move(ac);
+    auto* manager = AdsManager::instance.get();
+    if (!manager) {
+        Log::Warning("No advert facade; the rewarded request is dropped");
+        return;
+    }
+    manager->ShowRewarded([self = engine::Ref<AdsDressup>(this)] {
+        if (self) self->InvokeRewards();
+    });
+}
+
+void AdsDressup::InvokeRewards() {
+    if (onRewardedAdSuccess) onRewardedAdSuccess();
+}
+
+void AdsDressup::ShowRewardedToUnclockCurrentUnitorn(const ClothingItemPtr& item) {
+    cloth = item;
+    ChangedRewardedAd([self = engine::Ref<AdsDressup>(this)] {
+        if (self) self->RewardedResultToUnclockCurrentUnitorn();
+    });
+}
+
+void AdsDressup::RewardedResultToUnclockCurrentUnitorn() {
+    if (!cloth) return;
+    cloth->unlocked = true;
+    Log::Info(cloth->id);
+    if (auto* gm = engine::Engine::Get().FindObjectOfType<GameManager>())
+        gm->OnChooseItem(cloth);
+    else
+        Log::Warning("No wardrobe in this scene to put " + cloth->id + " on");
+    cloth->Save();
+    if (OnUnlockDress.HasSubscribers()) OnUnlockDress.Invoke();
+}
+
+void AdsDressup::ShowAds() {
+    if (auto* manager = AdsManager::instance.get())
+        manager->ShowInter();
+    else
+        Log::Warning("No advert facade; no interstitial shown");
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/component.h"
+#include "engine/event.h"
+#include "engine/ref.h"
+#include "wardrobe/clothing_item.h"
+
+// The one entry point of every rewarded request in the game. It keeps the action of the latest request only,
+// and unlocks and puts on a clothing item when its advert pays out.
+class AdsDressup : public engine::ComponentOf<AdsDressup> {
+public:
+    using OnUnlock = engine::Event<>;
+
+    static engine::Ref<AdsDressup> inst;
+
+    std::function<void()> onRewardedAdSuccess;
+    ClothingItemPtr cloth;
+    OnUnlock OnUnlockDress;
+
+    void ChangedRewardedAd(std::function<void()> ac);
+    void ShowRewardedToUnclockCurrentUnitorn(const ClothingItemPtr& item);
+    // Bound to a button: an interstitial, with nothing waiting on it.
+    void ShowAds();
+
+protected:
+    void Awake() override;
+
+private:
+    void InvokeRewards();
+    void RewardedResultToUnclockCurrentUnitorn();
+};

@@ -1,0 +1,48 @@
+#include "ads/ads_manager.h"
+
+#include "ads/placements.h"
+#include "engine/log.h"
+#include "engine/object.h"
+
+engine::Ref<AdsManager> AdsManager::instance;
+
+void Ads::ShowInter() {
+    if (auto* inter = InterstitialAd::Instance.get())
+        inter->ShowAd();
+    else
+        engine::Log::Warning("No interstitial placement; no advert shown");
+}
+
+void Ads::ShowRewarded(std::function<void()> onSuccess) {
+    if (auto* rewarded = RewardedAd::Instance.get())
+        rewarded->ShowAd(std::move(onSuccess));
+    else
+        engine::Log::Warning("No rewarded placement; no advert shown and no reward");
+}
+
+void AdsManager::Awake() {
+    instance = this;
+    ads = Ads{};
+    object().DontDestroyOnLoad();
+}
+
+void AdsManager::ShowRewarded(std::function<void()> a) {
+    reward = std::move(a);
+    ShowRewarded();
+}
+
+void AdsManager::ShowRewarded() {
+    if (!adsEnabled) {
+        if (reward) reward();
+        return;
+    }
+    ads.ShowRewarded([self = engine::Ref<AdsManager>(this)] {
+        if (self) self->GrantReward();
+    });
+}
+
+void AdsManager::GrantReward() {
+    if (reward) reward();
+}
+
+void AdsManager::ShowInter() { ads.ShowInter(); }
