@@ -213,6 +213,14 @@ int Run(const Options& options) {
     if (script) {
         ScriptRunner runner(engine, *fixed, step);
         runner.SetAdsHandler([](const std::string& answer, std::string* why) {
+            auto& network = engine::AdNetwork::Get();
+            if (answer.find('=') != std::string::npos) {
+                auto changed = engine::AdNetworkSettings::Parse(answer, network.settings, why);
+                if (!changed) return false;
+                network.settings = *changed;
+                engine::Log::Info("ads " + answer + ": the ad network's settings changed");
+                return true;
+            }
             const auto result = engine::AdNetworkSettings::ParseResult(answer);
             if (!result || !engine::AdNetwork::Get().Answer(*result)) {
                 *why = "not an answer the ad network knows";

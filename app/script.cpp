@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/ad_network.h"
 #include "engine/app.h"
 #include "engine/authoring.h"
 #include "engine/files.h"
@@ -229,8 +230,15 @@ ParsedScript ParseScript(std::string_view text) {
             }
         } else if (word == "ads") {
             c.kind = ScriptCommand::Kind::Ads;
-            if (rest != "complete" && rest != "skip" && rest != "fail" && rest != "none") {
-                bad("needs complete, skip, fail or none");
+            // An answer for the advert on screen, or new settings for the ad network.
+            if (rest.find('=') != std::string_view::npos) {
+                std::string why;
+                if (!engine::AdNetworkSettings::Parse(rest, {}, &why)) {
+                    bad(why);
+                    return out;
+                }
+            } else if (rest != "complete" && rest != "skip" && rest != "fail" && rest != "none") {
+                bad("needs complete, skip, fail, none or settings like fill=0.5,result=skip");
                 return out;
             }
             c.argument = std::string(rest);

@@ -62,7 +62,8 @@ class ScriptRunner {
 public:
     // Runs one frame of the app; false once the app is closing.
     using StepFn = std::function<bool()>;
-    // Answers `ads complete|skip|fail|none`; false with a reason to fail the line.
+    // Answers `ads complete|skip|fail|none` or takes `ads KEY=VALUE,...` settings; false with a reason to fail
+    // the line.
     using AdsHandler = std::function<bool(const std::string& answer, std::string* error)>;
 
     struct Result {

@@ -126,7 +126,8 @@ TEST_F(DemoScript, AFailingLineEndsTheRunNamingItsLineAndCommand) {
         {"# nothing\nuntil Demo/Never 5f\n", "2: until Demo/Never 5f: Demo/Never not active after 5 frames"},
         {"wait 1f\njump Demo\n", "2: jump Demo: unknown command 'jump'"},
         {"wait soon\n", "1: wait soon: needs a time like 2.5s or 30f"},
-        {"ads maybe\n", "1: ads maybe: needs complete, skip, fail or none"},
+        {"ads maybe\n", "1: ads maybe: needs complete, skip, fail, none or settings"},
+        {"ads fill=2\n", "1: ads fill=2: fill must be a chance from 0 to 1, not '2'"},
         {"shot " + (dir_ / "script.txt" / "x.png").string() + "\n", "1: shot "},  // a file is no folder
     };
     for (const auto& c : cases) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,13 @@ TEST_F(DressScript, EveryCategoryIsWornByAnywherePathsAndTheMoneyLabelReadsFromT
     std::ofstream script(dir_ / "dress.txt");
     script << "until **/Map/Start\nclick **/Map/Start\nclick **/Map/Start\n"
               "# the wardrobe opens with a scroll hint; let it finish\nwait 2s\n";
-    for (const auto& c : first) script << "click **/Content/" << c << "\nclick **/" << c << "_1\n";
+    // Categories with a lock mark open for a rewarded advert, which here ends watched by itself; the next
+    // advert takes a moment to load.
+    const std::set<std::string> locked = {"scarf", "bags", "dogs"};
+    for (const auto& c : first) {
+        if (locked.count(c)) script << "click **/Content/" << c << "/Lock\nwait 1s\n";
+        script << "click **/Content/" << c << "\nclick **/" << c << "_1\n";
+    }
     script << "dump " << (dir_ / "separates.json").string() << "\n"
            << "click **/Categories/Content/pants\nclick **/pants_1\n"
            << "dump " << (dir_ / "pants.json").string() << "\n"
@@ -69,7 +76,8 @@ TEST_F(DressScript, EveryCategoryIsWornByAnywherePathsAndTheMoneyLabelReadsFromT
     script.close();
 
     // A small window: the software renderer's cost grows with pixels, and nothing here looks at them.
-    const auto run = testing_support::RunModavel("--headless --seed 3 --window 180x320 --script '" +
+    const auto run = testing_support::RunModavel("--headless --seed 3 --window 180x320 --ads result=complete,length=0 "
+                                                 "--script '" +
                                                  (dir_ / "dress.txt").string() + "' --data-dir '" +
                                                  (dir_ / "data").string() + "'");
     ASSERT_EQ(run.code, 0) << run.output;
