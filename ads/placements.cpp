@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "engine/log.h"
 #include "engine/object.h"
@@ -149,6 +150,7 @@ void RewardedAd::LoadAd() { AdNetwork::Get().Load(m_id, Self<engine::IAdsLoadLis
 void RewardedAd::ShowAd(std::function<void()> onSuccess) {
     if (m_loaded) {
         m_rewAction = std::move(onSuccess);
+        rewardOwed_ = true;
         AdNetwork::Get().Show(m_id, Self<engine::IAdsShowListener>(this));
         return;
     }
@@ -185,7 +187,8 @@ void RewardedAd::OnAdShowClick(const std::string&) {}
 void RewardedAd::OnAdShowComplete(const std::string& placementId, engine::ShowCompletionState state) {
     if (placementId != m_id) return;
     if (state == engine::ShowCompletionState::Completed) {
-        if (m_rewAction) m_rewAction();
+        // One payment per accepted request: a late report of an earlier advert may already have paid it.
+        if (m_rewAction && std::exchange(rewardOwed_, false)) m_rewAction();
         LoadAd();
         return;
     }

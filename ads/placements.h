@@ -82,6 +82,7 @@ protected:
 private:
     std::function<void()> m_rewAction;
     bool m_loaded = false;
+    bool rewardOwed_ = false;  // the accepted request has not been paid yet
 };
 
 // The banner along the bottom of the screen; creating it also starts the ad network.
