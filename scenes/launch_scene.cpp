@@ -7,7 +7,9 @@
 #include "core/save_manager.h"
 #include "core/user_data_service.h"
 #include "engine/audio.h"
+#include "engine/log.h"
 #include "engine/object.h"
+#include "levels/contest_calls.h"
 #include "scenes/kit.h"
 #include "shell/back_button_manager.h"
 #include "shell/sound_manager.h"
@@ -44,6 +46,22 @@ void BuildLoadingPanel() {
     text->object().AddComponent<DotsAnimation>()->textComponent = text;
 }
 
+// The contest reaches the loading screen and the rewarded advert through these slots. Slots already filled
+// (tests standing in for an advert) are left alone.
+void ConnectContest() {
+    if (!ContestCalls::startLoading)
+        ContestCalls::startLoading = [](ContestCalls::Action a) {
+            if (auto* panel = LoadingPanel::Instance.get()) return panel->StartLoading(std::move(a));
+            engine::Log::Info("No loading screen in this run; going on at once");
+            if (a) a();
+        };
+    if (!ContestCalls::changedRewardedAd)
+        ContestCalls::changedRewardedAd = [](ContestCalls::Action a) {
+            if (auto* ads = AdsDressup::inst.get()) return ads->ChangedRewardedAd(std::move(a));
+            engine::Log::Warning("No rewarded adverts in this run; the multiplied winnings are not paid");
+        };
+}
+
 }  // namespace
 
 void BuildLaunchScene() {
@@ -74,6 +92,7 @@ void BuildLaunchScene() {
     Object::Create("AdsDressup")->AddComponent<AdsDressup>();
 
     BuildLoadingPanel();
+    ConnectContest();
 }
 
 }  // namespace scenes

@@ -11,7 +11,7 @@ using engine::AdNetworkSettings;
 using Strings = std::vector<std::string>;
 
 class AdNetworkTest : public ::testing::Test {
-  protected:
+protected:
     AdsWorld world;
     std::shared_ptr<Recorder> rec = std::make_shared<Recorder>();
     engine::AdNetwork& net = world.Net();

@@ -37,7 +37,7 @@ struct Recorder : engine::IAdsLoadListener, engine::IAdsShowListener, engine::IA
 
 // A headless engine with the UI and the ad network, stepped 0.1 s a frame.
 class AdsWorld : public testing_support::TestWorld {
-  public:
+public:
     explicit AdsWorld(float frameTime = 0.1f) : TestWorld(frameTime) {
         engine::ui::InstallUi(engine());
         Net().settings = {};

@@ -35,7 +35,7 @@ void BuildLaunch(PanelDef def) {
 }
 
 class LoadingPanelTest : public ::testing::Test {
-  protected:
+protected:
     LoadingPanelTest() : world(0.05f) {
         engine::Random::Seed(4);
         world.engine().RegisterScene(0, "Launch", [this] { BuildLaunch(def); });

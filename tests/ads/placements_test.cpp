@@ -18,7 +18,7 @@ std::string State(const InterstitialAd& a) {
 }
 
 class InterstitialTest : public ::testing::Test {
-  protected:
+protected:
     InterstitialTest() {
         world.Net().settings.latency = 0.5f;
         ad = world.Make<InterstitialAd>("InterstitialAd");
@@ -183,7 +183,7 @@ TEST_F(InterstitialTest, CallbacksForAnotherPlacementChangeNothing) {
 }
 
 class RewardedTest : public ::testing::Test {
-  protected:
+protected:
     RewardedTest() {
         world.MakeAds();
         world.StepSeconds(0.6f);

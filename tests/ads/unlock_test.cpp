@@ -35,7 +35,7 @@ const std::string kItemsPath = "Gameplay/Items/Content/";
 const std::string kCats = "Gameplay/Categories/Content/";
 
 class UnlockTest : public ::testing::Test {
-  protected:
+protected:
     UnlockTest() : world(kItems) { engine::Random::Seed(9); }
     void LaunchWith(const SavesYG& record) {
         std::ofstream(world.dataDir() / "Save.json") << record.ToText();
@@ -201,7 +201,7 @@ TEST_F(UnlockTest, ACharacterLockIsStoredUnderCharAndItsNameAndIsGoneWhenTheReco
 }
 
 class GiftPanelTest : public UnlockTest {
-  protected:
+protected:
     void SetUp() override {
         StartDressing();
         gift = Gm().adsUnclock.get();

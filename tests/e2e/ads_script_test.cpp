@@ -29,7 +29,7 @@ const json* At(const json& tree, const std::vector<std::string>& steps) {
 }
 
 class AdsScript : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { dir_ = testing_support::MakeTempDir("ads"); }
     void TearDown() override {
         std::error_code ec;

@@ -50,7 +50,10 @@ protected:
     // Runs `lines` as a script on the data folder "data"; a small window, as nothing here looks at pixels.
     void Play(const std::string& lines) {
         std::ofstream(dir_ / "play.txt") << lines;
-        const auto run = testing_support::RunModavel("--headless --seed 9 --window 180x320 --script '" +
+        // Adverts end by themselves as soon as they start: the start-up one, the category locks' and the loading
+        // screens'.
+        const auto run = testing_support::RunModavel("--headless --seed 9 --window 180x320 "
+                                                     "--ads result=complete,length=0 --script '" +
                                                      Path("play.txt") + "' --data-dir '" + Path("data") + "'");
         ASSERT_EQ(run.code, 0) << run.output;
         output_ = run.output;
@@ -102,7 +105,12 @@ TEST_F(ContestScript, AFullOutfitWinsAndLaterPaysTheShownWinningsAndOpensTheNext
     // The dress category is open when the wardrobe opens (a second press would close it): it comes last.
     for (const char* c : {"hair", "coat", "shoes", "necklace", "earrings", "glasses", "hat", "scarf", "bags", "dogs",
                           "eyebrows", "shadows", "lips", "dress"})
-        lines += std::string("click **/Categories/Content/") + c + "\nclick **/" + c + "_1\n";
+    {
+        const std::string cat = c;
+        // These categories carry a lock mark that a rewarded advert opens; the next advert takes a moment.
+        if (cat == "scarf" || cat == "bags" || cat == "dogs") lines += "click **/Content/" + cat + "/Lock\nwait 1s\n";
+        lines += "click **/Categories/Content/" + cat + "\nclick **/" + cat + "_1\n";
+    }
     lines += "click **/Completed\n"
              "until **/WinScreen 20s\n"
              "dump " + Path("win.json") + "\n"

@@ -5,6 +5,7 @@
 
 #include "core/save_manager.h"
 #include "core/saves_yg.h"
+#include "engine/ad_network.h"
 #include "engine/audio.h"
 #include "engine/object.h"
 #include "engine/particles.h"
@@ -357,15 +358,18 @@ TEST_F(ContestTest, TheWinScreenPulsesItsStopButtonAndFadesInLater) {
     EXPECT_EQ(later->alpha, 1);
 }
 
-TEST_F(ContestTest, LaterPaysThePlainWinningsAndReloadsAtOnceWithoutALoadingScreen) {
+TEST_F(ContestTest, LaterPaysThePlainWinningsAndReloadsBehindTheLoadingScreen) {
     LaunchAtLevel(0, 25);
     CompleteWith({100, 100, 150}, {10, 10, 10});
     world->StepSeconds(1.2f);
     world->Click("Gameplay/WinScreen/Later");
-    EXPECT_TRUE(world->log().Has("No loading screen in this scene; going on at once"));
     EXPECT_EQ(SaveManager::GetMoney(), 25 + 350);
+    EXPECT_TRUE(world->Shown("LoadingPanel"));
+    EXPECT_EQ(GameManager::inst.get(), gm);  // the level waits behind the loading screen
+    ASSERT_TRUE(world->StepUntil([&] { return GameManager::inst.get() != gm; }, 60 * 8));
     world->Step(2);
     Bind();
+    EXPECT_FALSE(world->Shown("LoadingPanel"));
     EXPECT_EQ(map->currentLevelCount, 1);
     EXPECT_EQ(map->money->text, std::to_string(25 + 350));
     EXPECT_TRUE(world->Shown("Gameplay/Map/Start"));
@@ -424,14 +428,27 @@ TEST_F(ContestTest, TheStopCountsUpTheMultipliedWinningsAndTheAdvertPaysThemNotT
     EXPECT_EQ(SaveManager::GetMoney(), 10 + 596);
 }
 
-TEST_F(ContestTest, WithoutARewardedAdvertTheStopPaysNothing) {
-    LaunchAtLevel(0, 10);
-    CompleteWith({50, 50, 50}, {10, 10, 10});
-    world->Click("Gameplay/WinScreen/StopRoullet");
-    world->StepSeconds(5);
-    EXPECT_TRUE(world->log().Has("No rewarded advert in this scene; the multiplied winnings are not paid"));
-    EXPECT_EQ(SaveManager::GetMoney(), 10);
-    EXPECT_EQ(SaveManager::GetCurrLevel(), 1);
+TEST_F(ContestTest, TheStopPaysThroughTheRewardedAdvertOnlyWhenItIsWatchedToTheEnd) {
+    for (const auto answer : {engine::AdNetworkSettings::Result::Skip, engine::AdNetworkSettings::Result::Complete}) {
+        Fresh();
+        LaunchAtLevel(0, 10);
+        engine::AdNetwork::Get().settings.result = answer;
+        CompleteWith({50, 50, 50}, {10, 10, 10});
+        world->Click("Gameplay/WinScreen/StopRoullet");
+        ASSERT_TRUE(world->StepUntil([&] { return GameManager::inst.get() != gm; }, 60 * 6));
+        world->StepSeconds(1);
+        EXPECT_FALSE(engine::AdNetwork::Get().IsShowing());
+        EXPECT_EQ(SaveManager::GetCurrLevel(), 1);
+        const int paid = SaveManager::GetMoney() - 10;
+        if (answer == engine::AdNetworkSettings::Result::Skip) {
+            EXPECT_EQ(paid, 0);
+        } else {
+            // The plain 150 times the roulette's 2, 3 or 4, not added to the plain winnings.
+            EXPECT_EQ(paid % 150, 0);
+            EXPECT_GE(paid, 300);
+            EXPECT_LE(paid, 600);
+        }
+    }
 }
 
 TEST_F(ContestTest, TryAgainGoesThroughTheLoadingScreenAndReplaysTheLevel) {
