@@ -127,7 +127,10 @@ std::optional<AdNetworkSettings> AdNetworkSettings::Parse(std::string_view spec,
             float& field = key == "fill" ? s.fill : key == "loadfail" ? s.loadFail : s.showFail;
             if (!number(field, 0, 1)) return fail(key + " must be a chance from 0 to 1, not '" + value + "'");
         } else if (key == "latency" || key == "length" || key == "late" || key == "timeout") {
-            float& field = key == "latency" ? s.latency : key == "length" ? s.length : key == "late" ? s.late : s.timeout;
+            float& field = key == "latency" ? s.latency
+                           : key == "length"  ? s.length
+                           : key == "late"    ? s.late
+                                              : s.timeout;
             const float lo = key == "timeout" ? 0.1f : 0.0f;
             std::snprintf(range, sizeof range, "from %g to 3600", static_cast<double>(lo));
             if (!number(field, lo, 3600)) return fail(key + " must be seconds " + range + ", not '" + value + "'");
@@ -284,7 +287,8 @@ void AdNetwork::Finish(AdNetworkSettings::Result result) {
             return;
         case R::Fail:
             Later(settings.late, [id, listener] {
-                if (auto l = listener.lock()) l->OnAdShowFailure(id, AdsShowError::VideoPlayerError, "playback stopped");
+                if (auto l = listener.lock())
+                    l->OnAdShowFailure(id, AdsShowError::VideoPlayerError, "playback stopped");
             });
             return;
         case R::Complete:
@@ -382,7 +386,8 @@ void AdNetwork::BuildOverlay(Showing& s) {
     if (s.rewarded) {
         auto* skip = PillButton("Skip", root, 780, 50, 260, 100, "SKIP", {120, 120, 130, 230}, "ui/skip");
         skip->onClick.Subscribe([end] { end(AdNetworkSettings::Result::Skip); });
-        auto* done = PillButton("Complete", root, 240, 1500, 600, 150, "GET REWARD", {76, 175, 80, 255}, "ui/get_reward");
+        auto* done =
+            PillButton("Complete", root, 240, 1500, 600, 150, "GET REWARD", {76, 175, 80, 255}, "ui/get_reward");
         done->onClick.Subscribe([end] { end(AdNetworkSettings::Result::Complete); });
         done->object().SetActive(false);
     } else {
@@ -448,7 +453,8 @@ void AdNetwork::Poll() {
         using R = AdNetworkSettings::Result;
         if (showing_->forced && showing_->started) {
             Finish(*showing_->forced);
-        } else if (settings.result != R::Player && showing_->started && now - showing_->startedAt >= settings.length - 1e-6) {
+        } else if (settings.result != R::Player && showing_->started &&
+                   now - showing_->startedAt >= settings.length - 1e-6) {
             Finish(settings.result);
         } else {
             UpdateOverlay(*showing_);

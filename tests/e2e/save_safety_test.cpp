@@ -73,6 +73,10 @@ bool WholeRecord(const std::string& text, nlohmann::json* out = nullptr) {
     return true;
 }
 
+// Adverts that end by themselves at once, so start-up reaches the level map in a few seconds of game time.
+constexpr const char* kQuickAds = "result=complete,length=0";
+const std::string kHeadless = std::string("--headless --ads ") + kQuickAds;
+
 class SaveSafety : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -86,13 +90,13 @@ protected:
 
 TEST_F(SaveSafety, ASecondCopyOnTheSameDataFolderSaysSoAndLeavesTheFirstOnesProgress) {
     const fs::path data = dir / "data";
-    const pid_t first = Spawn({"--headless", "--data-dir", data.string()}, dir / "first.txt");
+    const pid_t first = Spawn({"--headless", "--ads", kQuickAds, "--data-dir", data.string()}, dir / "first.txt");
     ASSERT_GT(first, 0);
     // The level map's first save is done once it names the level.
     ASSERT_TRUE(WaitForText(dir / "first.txt", "1_streetwear")) << Slurp(dir / "first.txt");
     const std::string progress = Slurp(data / "Save.json");
 
-    const auto second = testing_support::RunModavel("--headless --frames 30 --data-dir " + Quoted(data));
+    const auto second = testing_support::RunModavel(kHeadless + " --frames 30 --data-dir " + Quoted(data));
     EXPECT_EQ(second.code, 1) << second.output;
     EXPECT_NE(second.output.find("another copy of the game (process " + std::to_string(first) +
                                  ") is using the data folder"),
@@ -108,7 +112,7 @@ TEST_F(SaveSafety, ASecondCopyOnTheSameDataFolderSaysSoAndLeavesTheFirstOnesProg
     ASSERT_EQ(::waitpid(first, &status, 0), first);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     // With the first gone, the folder is free again.
-    const auto third = testing_support::RunModavel("--headless --frames 3 --data-dir " + Quoted(data));
+    const auto third = testing_support::RunModavel(kHeadless + " --frames 3 --data-dir " + Quoted(data));
     EXPECT_EQ(third.code, 0) << third.output;
 }
 
@@ -118,7 +122,7 @@ TEST_F(SaveSafety, StartUpRemovesTemporariesOfWritesThatDidNotFinish) {
     std::ofstream(data / "Save.json.tmp-Ab12Cd") << "{\"money\": 1";
     std::ofstream(data / "Save.json.tmp") << "";
     std::ofstream(data / "keep.txt") << "mine";
-    const auto run = testing_support::RunModavel("--headless --frames 3 --data-dir " + Quoted(data));
+    const auto run = testing_support::RunModavel(kHeadless + " --frames 3 --data-dir " + Quoted(data));
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_FALSE(fs::exists(data / "Save.json.tmp-Ab12Cd"));
     EXPECT_FALSE(fs::exists(data / "Save.json.tmp"));
@@ -158,8 +162,8 @@ TEST_F(SaveSafety, KilledAtRandomMomentsTheSaveIsAlwaysWholeAndNeverGoesBack) {
             record["idSave"] = run;
             ASSERT_TRUE(engine::Files::WriteAtomic(data / "Save.json", record.dump(2)).ok);
         }
-        const pid_t child = Spawn({"--headless", "--seed", std::to_string(run), "--data-dir", data.string(),
-                                   "--script", script.string()},
+        const pid_t child = Spawn({"--headless", "--ads", kQuickAds, "--seed", std::to_string(run), "--data-dir",
+                                   data.string(), "--script", script.string()},
                                   output);
         ASSERT_GT(child, 0);
         // The moment is counted from the start of the frame loop, so a busy machine does not shift every kill
@@ -189,7 +193,7 @@ TEST_F(SaveSafety, KilledAtRandomMomentsTheSaveIsAlwaysWholeAndNeverGoesBack) {
             if (engine::Files::IsWriteTemporary(f.path().filename().string())) ++temporariesLeft;
     }
     // A clean start removes whatever the kills left half-written, and reads the last save.
-    const auto last = testing_support::RunModavel("--headless --frames 3 --data-dir " + Quoted(data));
+    const auto last = testing_support::RunModavel(kHeadless + " --frames 3 --data-dir " + Quoted(data));
     ASSERT_EQ(last.code, 0) << last.output;
     for (const auto& f : fs::directory_iterator(data))
         EXPECT_FALSE(engine::Files::IsWriteTemporary(f.path().filename().string())) << f.path();
@@ -225,7 +229,8 @@ TEST_F(SaveSafety, WhenSavingIsOffTheWindowSaysSoAboveEveryScene) {
                              "wait 1f\n"
                              "dump " << (dir / "tree.json").string() << "\n"
                              "shot " << (dir / "again.png").string() << "\n";
-    const int code = app::Main({"--headless", "--seed", "4", "--data-dir", data.string(), "--script", script.string()});
+    const int code = app::Main(
+        {"--headless", "--ads", kQuickAds, "--seed", "4", "--data-dir", data.string(), "--script", script.string()});
     engine::Files::SetFaultForTests({});
     engine::Log::SetQuiet(false);
     ASSERT_EQ(code, 0) << ::testing::PrintToString(log.Texts());
