@@ -92,14 +92,20 @@ int Run(const Options& options) {
     std::optional<ParsedScript> script;
     if (!options.script.empty()) {
         std::string error;
+        std::error_code ec;
+        // A folder opens and reads as nothing, which would pass for an empty script.
+        if (std::filesystem::is_directory(options.script, ec)) {
+            Fail(Printable("cannot read the script: " + options.script.string() + " is a folder"));
+            return 2;
+        }
         auto text = engine::Files::ReadAll(options.script, &error);
         if (!text) {
-            Fail("cannot read the script: " + error);
+            Fail(Printable("cannot read the script: " + error));
             return 2;
         }
         script = ParseScript(*text);
         if (!script->error.empty()) {
-            Fail(options.script.string() + ":" + script->error);
+            Fail(Printable(options.script.string() + ":" + script->error));
             return 1;
         }
     }

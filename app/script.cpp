@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 
+#include "app/output_file.h"
 #include "engine/ad_network.h"
 #include "engine/app.h"
 #include "engine/authoring.h"
@@ -121,32 +124,137 @@ Lookup FindTarget(const engine::Engine& engine, const std::string& path, bool ne
     return r;
 }
 
-long long Duration::FramesAt(float frameTime) const {
-    if (frames >= 0) return frames;
+std::optional<long long> Duration::FramesAt(float frameTime) const {
+    if (frames >= 0) return frames <= kMaxFrames ? std::optional<long long>(frames) : std::nullopt;
     // The frames whose summed time first reaches the wait; the epsilon keeps 0.5 s at 1/60 at 30 frames.
-    return static_cast<long long>(std::ceil(seconds / static_cast<double>(frameTime) - 1e-6));
+    const double n = std::ceil(seconds / static_cast<double>(frameTime) - 1e-6);
+    if (!(n <= static_cast<double>(kMaxFrames))) return std::nullopt;
+    return std::max(0LL, static_cast<long long>(n));
 }
 
-std::optional<Duration> Duration::Parse(std::string_view text) {
+std::optional<Duration> Duration::Parse(std::string_view text, bool* outOfRange) {
+    if (outOfRange) *outOfRange = false;
     if (text.empty()) return std::nullopt;
     Duration d;
     const char unit = text.back();
+    const auto tooLarge = [&] {
+        if (outOfRange) *outOfRange = true;
+        return std::nullopt;
+    };
     if (unit == 'f') {
         long long n = 0;
         const auto body = text.substr(0, text.size() - 1);
         auto [p, ec] = std::from_chars(body.data(), body.data() + body.size(), n);
-        if (ec != std::errc{} || p != body.data() + body.size() || body.empty() || n < 0) return std::nullopt;
+        if (body.empty() || p != body.data() + body.size()) return std::nullopt;
+        if (ec == std::errc::result_out_of_range && body.front() != '-') return tooLarge();
+        if (ec != std::errc{} || n < 0) return std::nullopt;
+        if (n > kMaxFrames) return tooLarge();
         d.frames = n;
         return d;
     }
     const auto body = unit == 's' ? text.substr(0, text.size() - 1) : text;
     double s = 0;
     auto [p, ec] = std::from_chars(body.data(), body.data() + body.size(), s);
-    if (ec != std::errc{} || p != body.data() + body.size() || body.empty() || !std::isfinite(s) || s < 0)
-        return std::nullopt;
+    if (body.empty() || p != body.data() + body.size()) return std::nullopt;
+    if (ec == std::errc::result_out_of_range) return body.front() == '-' ? std::nullopt : tooLarge();
+    if (ec != std::errc{} || std::isnan(s) || s < 0) return std::nullopt;
+    if (s > kMaxSeconds) return tooLarge();
     d.seconds = s;
     return d;
 }
+
+std::string Duration::ToString() const {
+    if (frames >= 0) return std::to_string(frames) + " frames";
+    std::ostringstream out;
+    out << seconds << " s";
+    return out.str();
+}
+
+namespace {
+
+// The code point of the UTF-8 sequence at `s[i]` and its length; length 0 when it is not well formed.
+std::pair<char32_t, std::size_t> DecodeUtf8(std::string_view s, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char lead = byte(i);
+    std::size_t len = 0;
+    char32_t cp = 0, least = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        len = 2, cp = lead & 0x1F, least = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        len = 3, cp = lead & 0x0F, least = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        len = 4, cp = lead & 0x07, least = 0x10000;
+    } else {
+        return {0, 0};
+    }
+    if (i + len > s.size()) return {0, 0};
+    for (std::size_t k = 1; k < len; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) return {0, 0};
+        cp = (cp << 6) | (byte(i + k) & 0x3F);
+    }
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {0, 0};
+    return {cp, len};
+}
+
+// Characters that show as nothing or reorder the text around them.
+bool Invisible(char32_t cp) {
+    return (cp >= 0x80 && cp <= 0x9F) || (cp >= 0x200B && cp <= 0x200F) || (cp >= 0x2028 && cp <= 0x202E) ||
+           (cp >= 0x2060 && cp <= 0x2069) || cp == 0xFEFF || cp == 0xAD;
+}
+
+}  // namespace
+
+std::string Printable(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        if (c < 0x80) {
+            if (c == '\t') {
+                out += "\\t";
+            } else {
+                out += "\\x";
+                out += kHex[c >> 4];
+                out += kHex[c & 0xF];
+            }
+            ++i;
+            continue;
+        }
+        const auto [cp, len] = DecodeUtf8(text, i);
+        if (len == 0) {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+            ++i;
+            continue;
+        }
+        if (Invisible(cp)) {
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "\\u{%04X}", static_cast<unsigned>(cp));
+            out += buf;
+        } else {
+            out.append(text.substr(i, len));
+        }
+        i += len;
+    }
+    return out;
+}
+
+namespace {
+
+std::string TooLong() {
+    std::ostringstream out;
+    out << "time out of range: at most " << static_cast<long long>(Duration::kMaxSeconds) << " s or " << Duration::kMaxFrames << " frames";
+    return out.str();
+}
+
+}  // namespace
 
 ParsedScript ParseScript(std::string_view text) {
     ParsedScript out;
@@ -189,9 +297,10 @@ ParsedScript ParseScript(std::string_view text) {
             }
         } else if (word == "wait") {
             c.kind = ScriptCommand::Kind::Wait;
-            auto d = Duration::Parse(rest);
+            bool tooLong = false;
+            auto d = Duration::Parse(rest, &tooLong);
             if (!d) {
-                bad("needs a time like 2.5s or 30f");
+                bad(tooLong ? TooLong() : "needs a time like 2.5s or 30f");
                 return out;
             }
             c.duration = *d;
@@ -200,9 +309,13 @@ ParsedScript ParseScript(std::string_view text) {
             c.duration.seconds = ScriptRunner::kDefaultUntilSeconds;
             std::string_view path = rest;
             if (const auto last = rest.find_last_of(" \t"); last != std::string_view::npos) {
-                if (auto d = Duration::Parse(rest.substr(last + 1))) {
+                bool tooLong = false;
+                if (auto d = Duration::Parse(rest.substr(last + 1), &tooLong)) {
                     c.duration = *d;
                     path = Trim(rest.substr(0, last));
+                } else if (tooLong) {
+                    bad(TooLong());
+                    return out;
                 }
             }
             if (path.empty()) {
@@ -272,7 +385,7 @@ ScriptRunner::Result ScriptRunner::Run(const std::vector<ScriptCommand>& command
         Result r;
         r.ok = false;
         r.line = c.line;
-        r.message = scriptName + ":" + std::to_string(c.line) + ": " + c.text + ": " + why;
+        r.message = Printable(scriptName + ":" + std::to_string(c.line) + ": " + c.text + ": " + why);
         engine::Log::Error(r.message);
         return r;
     }
@@ -292,9 +405,12 @@ std::string ScriptRunner::Execute(const ScriptCommand& c) {
             StepFrames(1);
             return {};
         }
-        case Kind::Wait:
-            StepFrames(c.duration.FramesAt(frameTime_));
+        case Kind::Wait: {
+            const auto frames = c.duration.FramesAt(frameTime_);
+            if (!frames) return TooManyFrames(c.duration);
+            StepFrames(*frames);
             return {};
+        }
         case Kind::Until:
             return Until(c.argument, c.duration);
         case Kind::Ads: {
@@ -420,8 +536,17 @@ std::string ScriptRunner::ScrollIntoView(engine::Object& object) {
     return "cannot scroll " + view->object().Path() + " far enough to show all of " + name;
 }
 
+std::string ScriptRunner::TooManyFrames(const Duration& d) const {
+    std::ostringstream out;
+    out << d.ToString() << " at a frame time of " << frameTime_ << " s is more than " << Duration::kMaxFrames
+        << " frames";
+    return out.str();
+}
+
 std::string ScriptRunner::Until(const std::string& path, const Duration& timeout) {
-    const long long limit = timeout.FramesAt(frameTime_);
+    const auto frames = timeout.FramesAt(frameTime_);
+    if (!frames) return TooManyFrames(timeout);
+    const long long limit = *frames;
     const bool anywhere = IsAnywherePath(path);
     std::string last;
     for (long long i = 0;; ++i) {
@@ -437,14 +562,14 @@ std::string ScriptRunner::Until(const std::string& path, const Duration& timeout
         if (i >= limit) break;
         if (!StepFrames(1)) return {};
     }
-    const std::string waited = timeout.frames >= 0 ? std::to_string(timeout.frames) + " frames"
-                                                   : std::to_string(timeout.seconds) + " s";
-    return path + " not active after " + waited;
+    return path + " not active after " + timeout.ToString();
 }
 
 std::string ScriptRunner::Dump(const std::string& file) {
-    const auto text = engine::ui::DumpTree(engine_).dump(2) + "\n";
-    const auto r = engine::Files::WriteAtomic(file, text);
+    // Names and texts that are not UTF-8 are written with replacement characters rather than ending the run.
+    const auto text =
+        engine::ui::DumpTree(engine_).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    const auto r = WriteOutputFile(file, text);
     return r.ok ? std::string{} : r.error;
 }
 
@@ -456,7 +581,8 @@ std::string ScriptRunner::Shot(const std::string& file) {
     if (frame->empty()) return "no frame was drawn to capture";
     const auto png = engine::EncodePng(*frame);
     if (png.empty()) return "cannot encode the frame as PNG";
-    const auto r = engine::Files::WriteAtomic(file, std::string(png.begin(), png.end()));
+    const auto r = WriteOutputFile(
+        file, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
     return r.ok ? std::string{} : r.error;
 }
 

@@ -12,12 +12,24 @@ namespace app {
 
 // A wait or timeout: seconds of frame time, or a count of frames.
 struct Duration {
+    // The longest a script may wait, far beyond any test's need, so frame counts never overflow.
+    static constexpr double kMaxSeconds = 1'000'000;
+    static constexpr long long kMaxFrames = 100'000'000;
+
     double seconds = 0;
     long long frames = -1;  // >= 0: counted in frames
 
-    long long FramesAt(float frameTime) const;
-    static std::optional<Duration> Parse(std::string_view text);  // "2.5s", "2.5", "30f"
+    // nullopt when that is more than kMaxFrames frames (a tiny frame time).
+    std::optional<long long> FramesAt(float frameTime) const;
+    // "2.5s", "2.5", "30f"; nullopt when it is none, with `outOfRange` set when it is a number past the limits.
+    static std::optional<Duration> Parse(std::string_view text, bool* outOfRange = nullptr);
+    // "2.5 s" or "30 frames".
+    std::string ToString() const;
 };
+
+// `text` with what a terminal would not show as itself escaped: control bytes, bytes that are not UTF-8, and
+// invisible or direction-changing characters, as \xNN or \u{NNNN}. Script errors name raw lines and names.
+std::string Printable(std::string_view text);
 
 // What a PATH of a script line names. A plain PATH is object names from a root joined by '/'. "**/" followed
 // by steps ("**/Name", "**/A/B/Name") names the active object whose own name is the last step and whose
@@ -84,6 +96,7 @@ private:
     std::string Execute(const ScriptCommand& c);
     std::string Click(const std::string& path);
     std::string Until(const std::string& path, const Duration& timeout);
+    std::string TooManyFrames(const Duration& d) const;
     // Drags the nearest scroll view around `target` until the target is wholly inside its viewport.
     std::string ScrollIntoView(engine::Object& target);
     std::string Dump(const std::string& file);

@@ -146,4 +146,18 @@ TEST_F(AppBinary, TerminationSignalClosesTheAppThroughItsShutdown) {
     }
 }
 
+TEST_F(AppBinary, AnOutputFileThatCannotBeWrittenWholeFailsTheRun) {
+    // A file size limit makes the write stop part way, as a full disk would; the signal the limit sends is
+    // ignored, so the write returns the error.
+    const fs::path script = dir_ / "shot.txt", shot = dir_ / "out" / "shot.png";
+    ASSERT_TRUE(engine::Files::WriteAtomic(script, "shot " + shot.string() + "\n").ok);
+    const auto r = RunBinary("--headless --demo --script '" + script.string() + "' --data-dir '" + dir_.string() + "'",
+                             "trap '' XFSZ; ulimit -f 8;");
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find("shot " + shot.string() + ": cannot write " + shot.string()), std::string::npos)
+        << r.output;
+    EXPECT_FALSE(fs::exists(shot));  // no half-written picture is left
+    EXPECT_NE(LogText().find("Closing after 1 frames (script end)"), std::string::npos) << LogText();
+}
+
 }  // namespace

@@ -2,11 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/run.h"
+#include "app/script.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "support/cairo_png.h"
@@ -29,11 +33,19 @@ protected:
         fs::remove_all(dir_, ec);
     }
     fs::path File(const std::string& name) const { return dir_ / name; }
-    int Run(const std::string& script) {
+    int Run(const std::string& script, std::vector<std::string> more = {}) {
         const auto file = File("script.txt");
         EXPECT_TRUE(engine::Files::WriteAtomic(file, script).ok);
-        return app::Main({"--headless", "--demo", "--seed", "7", "--data-dir", (dir_ / "data").string(), "--script",
-                          file.string()});
+        std::vector<std::string> args = {"--headless", "--demo", "--seed", "7", "--data-dir", (dir_ / "data").string(),
+                                         "--script", file.string()};
+        args.insert(args.end(), more.begin(), more.end());
+        return app::Main(args);
+    }
+    // The exit code and what went to standard error.
+    std::pair<int, std::string> RunCapturing(const std::string& script, std::vector<std::string> more = {}) {
+        testing::internal::CaptureStderr();
+        const int code = Run(script, std::move(more));
+        return {code, testing::internal::GetCapturedStderr()};
     }
     nlohmann::json Dump(const std::string& name) const {
         auto text = engine::Files::ReadAll(File(name));
@@ -143,6 +155,103 @@ TEST_F(DemoScript, AFailingLineEndsTheRunNamingItsLineAndCommand) {
     log_.Clear();
     EXPECT_EQ(Run("wait 1f\nclick Demo/Missing\nwait 100f\n"), 1);
     EXPECT_TRUE(log_.Contains("Closing after 1 frames"));
+}
+
+TEST_F(DemoScript, OutputFilesReplaceOnlyRegularFilesAndRefuseAnythingElse) {
+    const fs::path kept = File("kept.txt");
+    std::ofstream(kept) << "precious";
+    fs::create_symlink(kept, File("link"));
+    fs::create_symlink(File("nowhere"), File("dangling"));
+    ASSERT_EQ(mkfifo(File("fifo").c_str(), 0600), 0);
+    fs::create_directory(File("folder"));
+    struct Case {
+        const char* target;
+        const char* says;
+    };
+    for (const char* command : {"dump", "shot"}) {
+        for (const Case& c : {Case{"link", "it is a symbolic link"}, Case{"dangling", "it is a symbolic link"},
+                              Case{"fifo", "it is a pipe"}, Case{"folder", "it is a folder"}}) {
+            const std::string line = std::string(command) + " " + File(c.target).string();
+            const auto [code, err] = RunCapturing(line + "\n");
+            EXPECT_EQ(code, 1) << line;
+            EXPECT_NE(err.find("script.txt:1: " + line + ": refusing to write " + File(c.target).string() + ": " +
+                               c.says),
+                      std::string::npos)
+                << err;
+        }
+    }
+    // Everything was left as it was.
+    EXPECT_EQ(engine::Files::ReadAll(kept), "precious");
+    EXPECT_EQ(fs::read_symlink(File("link")), kept);
+    EXPECT_TRUE(fs::is_symlink(File("dangling")));
+    EXPECT_FALSE(fs::exists(File("nowhere")));
+    EXPECT_TRUE(fs::is_fifo(File("fifo")));
+    EXPECT_TRUE(fs::is_empty(File("folder")));
+
+    // A regular file is overwritten whole, in place, and new folders are made.
+    const fs::path old = File("old.json");
+    std::ofstream(old) << std::string(100000, 'x');
+    fs::create_hard_link(old, File("same.json"));
+    ASSERT_EQ(Run("dump " + old.string() + "\ndump " + File("new/sub/tree.json").string() + "\n"), 0);
+    EXPECT_EQ(Dump("old.json")["scene"], 100);
+    EXPECT_EQ(Dump("new/sub/tree.json")["scene"], 100);
+    EXPECT_EQ(fs::hard_link_count(old), 2u);
+}
+
+TEST_F(DemoScript, OutOfRangeTimesAreScriptErrorsNamingTheLine) {
+    struct Case {
+        std::string line;
+        std::string says;
+    };
+    const std::string range = "time out of range: at most 1000000 s or 100000000 frames";
+    for (const Case& c : {Case{"wait 1e300s", range}, Case{"wait 1e300", range}, Case{"wait 1e400s", range},
+                          Case{"wait infs", range}, Case{"wait 1000001s", range}, Case{"wait 100000001f", range},
+                          Case{"wait 99999999999999999999f", range}, Case{"until Demo/Button 1e300", range},
+                          Case{"until Demo/Button 1e300s", range}, Case{"wait nan", "needs a time like 2.5s or 30f"},
+                          Case{"wait -1e400", "needs a time like 2.5s or 30f"}}) {
+        const auto [code, err] = RunCapturing("wait 1f\n" + c.line + "\n");
+        EXPECT_EQ(code, 1) << c.line;
+        EXPECT_NE(err.find("script.txt:2: " + c.line + ": " + c.says), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+    // A wait within the limits that a tiny frame time makes too many frames fails when it comes to run.
+    const auto [code, err] = RunCapturing("wait 1f\nwait 1000s\n", {"--frame-time", "0.000001"});
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(err.find("script.txt:2: wait 1000s: 1000 s at a frame time of 1e-06 s is more than 100000000 frames"),
+              std::string::npos)
+        << err;
+    // The longest waits allowed are still waits.
+    EXPECT_EQ(app::ParseScript("wait 1000000s\nwait 100000000f\nuntil Demo/Button 1000000\n").error, "");
+}
+
+TEST_F(DemoScript, AFolderGivenAsTheScriptFails) {
+    testing::internal::CaptureStderr();
+    const int code = app::Main({"--headless", "--demo", "--data-dir", (dir_ / "data").string(), "--script",
+                                dir_.string()});
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(err.find("cannot read the script: " + dir_.string() + " is a folder"), std::string::npos) << err;
+}
+
+TEST_F(DemoScript, ScriptErrorsEscapeWhatATerminalWouldNotShow) {
+    struct Case {
+        std::string script;
+        std::string says;  // after "script.txt:"
+    };
+    for (const Case& c : {
+             Case{"click Demo/\x1b[31mRed\xff\x7f\n", "1: click Demo/\\x1b[31mRed\\xff\\x7f: no object at "
+                                                      "Demo/\\x1b[31mRed\\xff\\x7f"},
+             Case{"wait 1f\njump\x1b]0;title\x07\n", "2: jump\\x1b]0;title\\x07: unknown command "
+                                                     "'jump\\x1b]0;title\\x07'"},
+             // Well-formed UTF-8 stays, except characters that reorder or hide text; a cut sequence is bytes.
+             Case{"click Платье\u202eA\xd0\n", "1: click Платье\\u{202E}A\\xd0: no object at"},
+         }) {
+        const auto [code, err] = RunCapturing(c.script);
+        EXPECT_EQ(code, 1) << c.says;
+        EXPECT_NE(err.find("script.txt:" + c.says), std::string::npos) << err;
+        for (char raw : {'\x1b', '\x07', '\x7f', '\xff'}) EXPECT_EQ(err.find(raw), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
 }
 
 }  // namespace

@@ -97,12 +97,16 @@ TEST_F(DressScript, EveryCategoryIsWornByAnywherePathsAndTheMoneyLabelReadsFromT
         EXPECT_EQ(Worn(dress, c), c + "_1") << c;
     }
 
-    // The money label shows the record's money.
+    // The money label shows the record's money: its text component as the dump lists it.
     const json* money = At(dress, {"Gameplay", "MoneyPanel", "Money"});
     ASSERT_TRUE(money);
+    std::string shown = "(no label)";
+    for (const auto& c : (*money)["components"])
+        if (c["kind"] == "Text") shown = c["text"];
     const auto save = json::parse(engine::Files::ReadAll(dir_ / "data" / "Save.json").value_or("{}"), nullptr, false);
     ASSERT_TRUE(save.contains("money"));
-    EXPECT_EQ((*money)["text"], std::to_string(save["money"].get<long long>()));
+    EXPECT_EQ(shown, std::to_string(save["money"].get<long long>()));
+    EXPECT_EQ((*money)["text"], shown);
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/script.h"
 #include "engine/component.h"
+#include "engine/files.h"
 #include "engine/ui/list_layout.h"
 #include "engine/ui/scroll_view.h"
 #include "scenes/kit.h"
@@ -141,6 +144,27 @@ TEST_F(ScriptPaths, AClickStillFailsWhenSomethingCoversTheScrolledTarget) {
     EXPECT_EQ(Run("click **/Row0\n"), "t.txt:1: click **/Row0: cannot drag Screen/Left to reach "
                                         "Screen/Left/Content/Row0: Screen/Banner is under the finger");
     EXPECT_TRUE(clicks_.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScriptDump, NamesAndTextsThatAreNotUtf8AreWrittenWithReplacementCharacters) {
+    testing_support::TestWorld world;
+    Object* root = Root("Bad\xff\xfeName");
+    Text("Label", root, {0, 0, 100, 100}, {.text = "caf\xc3("});
+    world.Step();
+    const auto file = world.dataDir() / "tree.json";
+    const auto parsed = app::ParseScript("dump " + file.string() + "\n");
+    app::ScriptRunner runner(world.engine(), world.frameTime(), [&] {
+        world.Step();
+        return true;
+    });
+    ASSERT_EQ(runner.Run(parsed.commands, "t.txt").message, "");
+    const auto tree = nlohmann::json::parse(engine::Files::ReadAll(file).value_or(""));
+    EXPECT_EQ(tree["roots"][0]["name"], "Bad\xEF\xBF\xBD\xEF\xBF\xBDName");
+    EXPECT_EQ(tree["roots"][0]["children"][0]["text"], "caf\xEF\xBF\xBD(");
 }
 
 }  // namespace

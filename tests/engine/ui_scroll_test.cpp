@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/dump.h"
 #include "engine/ui/image.h"
 #include "engine/ui/list_layout.h"
@@ -302,6 +303,56 @@ TEST(UiDump, WritesTheTreeWithWidgetState) {
     EXPECT_EQ(kids[2]["activeSelf"], false);
     EXPECT_EQ(kids[2]["activeInHierarchy"], false);
     EXPECT_EQ(dump["frame"], 1);
+}
+
+// A component the engine knows nothing about.
+class Wardrobe : public ComponentOf<Wardrobe> {};
+
+TEST(UiDump, ListsEveryComponentByKindWithTheStateATestReads) {
+    testing_support::TestWorld world;
+    auto* canvas = MakeCanvas();
+    auto* panel = canvas->AddComponent<CanvasGroup>();
+    panel->alpha = 0.25f;
+    canvas->AddComponent<Wardrobe>()->SetEnabled(false);
+    auto* b = Box("Buy", canvas, {540, 500}, {200, 100});
+    auto* img = b->AddComponent<Image>();
+    img->sprite = MakeSprite("coin");
+    img->type = Image::Type::Filled;
+    img->SetFillAmount(0.4f);
+    b->AddComponent<Button>()->interactable = false;
+    auto* label = Box("Money", canvas, {540, 700}, {200, 100})->AddComponent<Text>();
+    label->text = "120";
+    auto* bar = Box("Bar", canvas, {540, 900}, {400, 40});
+    auto* slider = bar->AddComponent<Slider>();
+    slider->maxValue = 4;
+    slider->SetValue(3);
+    world.Step();
+
+    const auto dump = DumpTree(world.engine());
+    const auto& root = dump["roots"][0];
+    ASSERT_EQ(root["components"].size(), 2u);
+    EXPECT_EQ(root["components"][0]["kind"], "CanvasGroup");
+    EXPECT_FLOAT_EQ(root["components"][0]["alpha"].get<float>(), 0.25f);
+    EXPECT_EQ(root["components"][1], (nlohmann::json{{"kind", "Wardrobe"}, {"enabled", false}}));
+    EXPECT_FLOAT_EQ(root["alpha"].get<float>(), 0.25f);  // the older keys stay
+
+    const auto& buy = root["children"][0]["components"];
+    ASSERT_EQ(buy.size(), 2u);
+    EXPECT_EQ(buy[0]["kind"], "Image");
+    EXPECT_EQ(buy[0]["sprite"], "coin");
+    EXPECT_EQ(buy[0]["type"], "filled");
+    EXPECT_FLOAT_EQ(buy[0]["fillAmount"].get<float>(), 0.4f);
+    EXPECT_EQ(buy[1]["kind"], "Button");
+    EXPECT_EQ(buy[1]["interactable"], false);
+    EXPECT_EQ(buy[1]["state"], "disabled");
+
+    const auto& money = root["children"][1]["components"][0];
+    EXPECT_EQ(money["kind"], "Text");
+    EXPECT_EQ(money["text"], "120");
+    const auto& value = root["children"][2]["components"][0];
+    EXPECT_EQ(value["kind"], "Slider");
+    EXPECT_EQ(value["value"], 3);
+    EXPECT_EQ(value["maxValue"], 4);
 }
 
 }  // namespace
