@@ -28,6 +28,7 @@
 #include "wardrobe/category_button.h"
 #include "wardrobe/cloth_button.h"
 #include "wardrobe/cloth_image.h"
+#include "wardrobe/dressing_keys.h"
 #include "wardrobe/game_manager.h"
 #include "wardrobe/gir_mover.h"
 
@@ -281,11 +282,19 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
     undo->onClick.Subscribe([] {
         if (GameManager::inst) GameManager::inst->OnUndo();
     });
-    auto* undress = Button("Undress", controls, {4, 180, 160, 160}, {.sprite = "ui/undress"});
+    // Redo: the undo picture mirrored, right under it.
+    auto* redo = Button("Redo", controls, {4, 180, 160, 160}, {.sprite = "ui/undo"});
+    redo->object().SetLocalScale({-1, 1, 1});
+    redo->onClick.Subscribe([] {
+        if (GameManager::inst) GameManager::inst->OnRedo();
+    });
+    redo->interactable = false;
+    controls->AddComponent<DressingKeys>()->redoButton = redo;
+    auto* undress = Button("Undress", controls, {4, 360, 160, 160}, {.sprite = "ui/undress"});
     undress->onClick.Subscribe([] {
         if (GameManager::inst) GameManager::inst->OnTakeOffAll();
     });
-    auto* camera = Button("Camera", controls, {4, 360, 160, 160}, {.sprite = "ui/camera"});
+    auto* camera = Button("Camera", controls, {4, 540, 160, 160}, {.sprite = "ui/camera"});
     camera->onClick.Subscribe([] {
         if (GameManager::inst) GameManager::inst->PlayCameraSound();
     });

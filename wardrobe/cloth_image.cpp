@@ -8,6 +8,7 @@
 #include "wardrobe/game_manager.h"
 
 std::vector<HistoryRecord> ClothImage::history;
+std::vector<RedoStep> ClothImage::redo;
 
 HistoryRecord::HistoryRecord(ClothImage* clothImage_, ClothingItemPtr clothingItem_, ActionType actionType_,
                              std::int32_t frameCount_)
@@ -49,10 +50,12 @@ void ClothImage::TakeOff(bool canUndo) {
 }
 
 void ClothImage::AddUndoTakeOn() {
+    redo.clear();
     history.emplace_back(this, nullptr, HistoryRecord::ActionType::TakeOn, CurrentFrame());
 }
 
 void ClothImage::AddUndoTakeOff() {
     if (!currentCloth) return;
+    redo.clear();
     history.emplace_back(this, currentCloth, HistoryRecord::ActionType::TakeOff, CurrentFrame());
 }

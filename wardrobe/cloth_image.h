@@ -23,6 +23,8 @@ public:
     engine::Ref<GameManager> gameManager;
     // One history for every slot, for the whole run.
     static std::vector<HistoryRecord> history;
+    // Steps undo took back, the latest last; any new undoable step clears them.
+    static std::vector<RedoStep> redo;
     ClothingItemPtr currentCloth;
     engine::Event<> OnChangeCloth;
 

@@ -371,6 +371,14 @@ void GameManager::OnUndo() {
     const auto frame = history.back().frameCount;
     std::vector<HistoryRecord> undo, keep;
     for (auto& r : history) (r.frameCount == frame ? undo : keep).push_back(r);
+    RedoStep step;
+    for (auto& r : undo) {
+        if (!r.clothImage) continue;
+        const bool seen = std::any_of(step.before.begin(), step.before.end(),
+                                      [&](const RedoStep::SlotState& s) { return s.slot == r.clothImage; });
+        if (!seen) step.before.push_back({r.clothImage, r.clothImage->currentCloth});
+    }
+    step.records = undo;
     for (auto& r : undo) {
         if (!r.clothImage) continue;
         if (r.actionType == HistoryRecord::ActionType::TakeOn)
@@ -379,6 +387,38 @@ void GameManager::OnUndo() {
             r.clothImage->TakeOn(r.clothingItem, false);
     }
     history = std::move(keep);
+    ClothImage::redo.push_back(std::move(step));
+}
+
+bool GameManager::CanRedo() const {
+    return std::any_of(ClothImage::redo.begin(), ClothImage::redo.end(), [](const RedoStep& step) {
+        return std::all_of(step.before.begin(), step.before.end(), [](const auto& s) { return bool(s.slot); });
+    });
+}
+
+void GameManager::OnRedo() {
+    auto& steps = ClothImage::redo;
+    // Steps of slots from an earlier showing of the scene went with their slots.
+    std::erase_if(steps, [](const RedoStep& step) {
+        return std::any_of(step.before.begin(), step.before.end(), [](const auto& s) { return !s.slot; });
+    });
+    if (steps.empty()) return;
+    RedoStep step = std::move(steps.back());
+    steps.pop_back();
+    // Put every slot back as it was before the undo, then give the history the same group again, so the next
+    // undo takes back the same steps. Neither clears the remaining redo steps.
+    for (auto& s : step.before) {
+        ClothImage* slot = s.slot.get();
+        if (!s.item)
+            slot->TakeOff(false);
+        else if (!slot->currentCloth || slot->currentCloth->id != s.item->id)
+            slot->TakeOn(s.item, false);
+    }
+    const auto frame = static_cast<std::int32_t>(engine::Engine::Get().FrameCount());
+    for (auto& r : step.records) {
+        r.frameCount = frame;
+        ClothImage::history.push_back(r);
+    }
 }
 
 void GameManager::OnTakeOffAll() {

@@ -79,6 +79,8 @@ public:
     void OnChooseItem(ClothButton* button);
     void OnChooseItem(const ClothingItemPtr& item);
     void OnUndo();
+    void OnRedo();
+    bool CanRedo() const;
     void OnTakeOffAll();
     void LoadMenu();
     void ReloadLevel();

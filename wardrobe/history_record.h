@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/ref.h"
 #include "wardrobe/clothing_item.h"
@@ -19,4 +20,15 @@ public:
 
     HistoryRecord(ClothImage* clothImage_, ClothingItemPtr clothingItem_, ActionType actionType_,
                   std::int32_t frameCount_);
+};
+
+// What one undo took back, to be replayed by redo: the records it removed, and each touched slot's item
+// before the undo (none: the slot was empty).
+struct RedoStep {
+    struct SlotState {
+        engine::Ref<ClothImage> slot;
+        ClothingItemPtr item;
+    };
+    std::vector<HistoryRecord> records;
+    std::vector<SlotState> before;
 };

@@ -35,6 +35,36 @@ bool TryVideo(const char* driver) {
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
+Input::Key GameKey(SDL_Keycode sym) {
+    switch (sym) {
+        case SDLK_z: return Input::Key::Z;
+        case SDLK_y: return Input::Key::Y;
+        case SDLK_m: return Input::Key::M;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Input::Key::Enter;
+        case SDLK_SPACE: return Input::Key::Space;
+        case SDLK_F11: return Input::Key::F11;
+        case SDLK_F12: return Input::Key::F12;
+        case SDLK_BACKSPACE: return Input::Key::Backspace;
+        default: return Input::Key::Other;
+    }
+}
+
+SDL_Keycode SdlKey(Input::Key key) {
+    switch (key) {
+        case Input::Key::Z: return SDLK_z;
+        case Input::Key::Y: return SDLK_y;
+        case Input::Key::M: return SDLK_m;
+        case Input::Key::Enter: return SDLK_RETURN;
+        case Input::Key::Space: return SDLK_SPACE;
+        case Input::Key::F11: return SDLK_F11;
+        case Input::Key::F12: return SDLK_F12;
+        case Input::Key::Backspace: return SDLK_BACKSPACE;
+        case Input::Key::Other: break;
+    }
+    return SDLK_a;
+}
+
 bool IsBackKey(const SDL_KeyboardEvent& key) {
     return key.keysym.sym == SDLK_ESCAPE || key.keysym.sym == SDLK_AC_BACK ||
            key.keysym.scancode == SDL_SCANCODE_AC_BACK;
@@ -223,8 +253,17 @@ bool Platform::PumpEvents(Engine& engine) {
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                if (e.key.repeat || !IsBackKey(e.key)) break;
-                input.QueueBackKey(e.type == SDL_KEYDOWN);
+                if (IsBackKey(e.key)) {
+                    if (!e.key.repeat) input.QueueBackKey(e.type == SDL_KEYDOWN);
+                    break;
+                }
+                // Backspace repeats while held, as in any text field; shortcuts do not.
+                if (e.key.repeat && e.key.keysym.sym != SDLK_BACKSPACE) break;
+                input.QueueKey({GameKey(e.key.keysym.sym), e.type == SDL_KEYDOWN,
+                                (e.key.keysym.mod & KMOD_CTRL) != 0, (e.key.keysym.mod & KMOD_SHIFT) != 0});
+                break;
+            case SDL_TEXTINPUT:
+                input.QueueText(e.text.text);
                 break;
             default:
                 break;
@@ -292,6 +331,25 @@ void Platform::InjectKey(bool androidBack, bool down) {
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.key.keysym.sym = androidBack ? SDLK_AC_BACK : SDLK_ESCAPE;
     e.key.keysym.scancode = androidBack ? SDL_SCANCODE_AC_BACK : SDL_SCANCODE_ESCAPE;
+    SDL_PushEvent(&e);
+}
+
+void Platform::InjectKey(Input::Key key, bool down, bool ctrl, bool shift) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = SDL_GetWindowID(device_->window);
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = SdlKey(key);
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
+    e.key.keysym.mod = static_cast<Uint16>((ctrl ? KMOD_LCTRL : 0) | (shift ? KMOD_LSHIFT : 0));
+    SDL_PushEvent(&e);
+}
+
+void Platform::InjectText(const std::string& text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    e.text.windowID = SDL_GetWindowID(device_->window);
+    SDL_strlcpy(e.text.text, text.c_str(), sizeof(e.text.text));
     SDL_PushEvent(&e);
 }
 

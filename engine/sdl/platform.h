@@ -58,6 +58,9 @@ public:
     // `flipped` marks a system with natural scrolling on.
     void InjectWheel(float y, bool flipped = false);
     void InjectKey(bool androidBack, bool down);
+    // A key with its modifiers, and typed text, as the keyboard and the system's text input deliver them.
+    void InjectKey(Input::Key key, bool down, bool ctrl = false, bool shift = false);
+    void InjectText(const std::string& text);
     void InjectWindowClose();
 
 private:

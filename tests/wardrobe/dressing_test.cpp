@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
 #include "engine/audio.h"
 #include "engine/random.h"
 #include "engine/sdl/platform.h"
@@ -11,6 +14,7 @@
 #include "support/game_world.h"
 #include "wardrobe/cloth_button.h"
 #include "wardrobe/cloth_image.h"
+#include "wardrobe/dressing_keys.h"
 #include "wardrobe/game_manager.h"
 #include "wardrobe/gir_mover.h"
 
@@ -47,6 +51,16 @@ protected:
             if (c->activeSelf() && !c->IsPendingDestroy()) out.push_back(c->name());
         return out;
     }
+
+    // Every slot's worn item, the backdrop included.
+    std::map<std::string, std::string> Outfit() {
+        std::map<std::string, std::string> out;
+        for (const auto& slot : Gm().clothImages)
+            if (slot) out[slot->object().name()] = slot->currentCloth ? slot->currentCloth->id : "";
+        return out;
+    }
+    void Undo() { world.Click("Gameplay/Controls/Undo"); }
+    void Redo() { world.Click("Gameplay/Controls/Redo"); }
 
     testing_support::GameWorld world;
 };
@@ -285,6 +299,144 @@ TEST_F(DressingTest, UndoAfterTheSceneWasReloadedNeverTouchesTheOldSlots) {
     world.Click("Gameplay/Controls/Undo");
     EXPECT_EQ(Worn("bg"), "");
     EXPECT_TRUE(ClothImage::history.empty());
+}
+
+// Each undo case above, then redo: every step's outfit comes back exactly, and undo takes it back again.
+TEST_F(DressingTest, RedoReplaysEachUndoneStepExactlyAndUndoTakesItBackAgain) {
+    StartDressing();
+    std::vector<std::function<void()>> steps = {
+        [&] { Open("blouses"); Choose("blouses_1"); },
+        [&] { Open("pants"); Choose("pants_1"); },
+        [&] { Open("dress"); Choose("dress_1"); },  // takes off the blouse and the pants
+        [&] { Choose("dress_1"); },                 // the worn item again: off
+        [&] { Open("hair"); Choose("hair_1"); },
+        [&] { Choose("hair_2"); },                  // replaces hair_1
+        [&] { Open("skirts"); Choose("skirts_1"); },
+        [&] { world.Click("Gameplay/Controls/Undress"); },
+    };
+    std::vector<std::map<std::string, std::string>> outfits = {Outfit()};
+    for (auto& step : steps) {
+        step();
+        outfits.push_back(Outfit());
+    }
+    const std::size_t last = outfits.size() - 1;
+    EXPECT_EQ(outfits[last].at("bg"), outfits[0].at("bg"));  // undress-all keeps the backdrop
+
+    // Undoing the replacement leaves the hair slot empty (the undo rules), so the step before it shows no
+    // hair on the way back, and its redo brings back just that.
+    auto expected = [&](std::size_t i) {
+        auto o = outfits[i];
+        if (i == 5) o["hair"] = "";
+        return o;
+    };
+    for (std::size_t i = last; i > 0; --i) {
+        Undo();
+        EXPECT_EQ(Outfit(), expected(i - 1)) << "undo to step " << i - 1;
+    }
+    // The map's backdrop put-on is one step further back, and comes back too.
+    const auto backdrop = Outfit().at("bg");
+    Undo();
+    EXPECT_EQ(Outfit().at("bg"), "");
+    Redo();
+    EXPECT_EQ(Outfit().at("bg"), backdrop);
+
+    for (std::size_t i = 1; i <= last; ++i) {
+        Redo();
+        EXPECT_EQ(Outfit(), expected(i)) << "redo of step " << i;
+        // The clash rules hold at every step.
+        const auto o = Outfit();
+        if (!o.at("dress").empty()) {
+            EXPECT_TRUE(o.at("pants").empty() && o.at("skirts").empty() && o.at("blouses").empty());
+        }
+        if (!o.at("pants").empty()) {
+            EXPECT_TRUE(o.at("skirts").empty());
+        }
+    }
+    const auto records = ClothImage::history.size();
+    Redo();  // nothing left: nothing happens
+    EXPECT_EQ(Outfit(), outfits[last]);
+    EXPECT_EQ(ClothImage::history.size(), records);
+    EXPECT_FALSE(world.Find("Gameplay/Controls/Redo")->GetComponent<engine::ui::Button>()->interactable);
+
+    // One undo takes back the whole undress-all again, and the dress step as one group.
+    Undo();
+    EXPECT_EQ(Outfit(), outfits[last - 1]);
+    for (int i = 0; i < 5; ++i) Undo();
+    EXPECT_EQ(Outfit(), outfits[2]);
+    Redo();
+    EXPECT_EQ(Outfit(), outfits[3]);
+}
+
+TEST_F(DressingTest, ANewChoiceClearsRedo) {
+    StartDressing();
+    Open("hair");
+    Choose("hair_1");
+    Open("shoes");
+    Choose("shoes_1");
+    Undo();
+    Undo();
+    EXPECT_TRUE(Gm().CanRedo());
+    EXPECT_TRUE(world.Find("Gameplay/Controls/Redo")->GetComponent<engine::ui::Button>()->interactable);
+    Open("hair");
+    Choose("hair_2");
+    EXPECT_FALSE(Gm().CanRedo());
+    Redo();
+    EXPECT_EQ(Worn("hair"), "hair_2");
+    EXPECT_EQ(Worn("shoes"), "");
+    // Undress-all is a new choice too.
+    Open("shoes");
+    Choose("shoes_1");
+    Undo();
+    EXPECT_TRUE(Gm().CanRedo());
+    world.Click("Gameplay/Controls/Undress");
+    EXPECT_EQ(Worn("hair"), "");
+    EXPECT_FALSE(Gm().CanRedo());
+}
+
+TEST_F(DressingTest, CtrlZUndoesCtrlYAndCtrlShiftZRedoThroughTheKeyboard) {
+    engine::sdl::PlatformOptions options;
+    options.headless = true;
+    std::string error;
+    auto platform = engine::sdl::Platform::Open(options, &error);
+    ASSERT_TRUE(platform) << error;
+    StartDressing();
+    Open("hair");
+    Choose("hair_1");
+    Open("shoes");
+    Choose("shoes_1");
+    Open("lips");
+    Choose("lips_1");
+    const auto full = Outfit();
+    using Key = engine::Input::Key;
+    auto press = [&](Key key, bool ctrl, bool shift) {
+        platform->InjectKey(key, true, ctrl, shift);
+        platform->InjectKey(key, false, ctrl, shift);
+        platform->PumpEvents(world.engine());
+        world.Step();
+    };
+    press(Key::Z, true, false);
+    press(Key::Z, true, false);
+    press(Key::Z, true, false);
+    EXPECT_EQ(Worn("hair"), "");
+    EXPECT_EQ(Worn("shoes"), "");
+    EXPECT_EQ(Worn("lips"), "");
+    press(Key::Z, false, false);  // a plain Z is no shortcut
+    press(Key::Y, false, false);
+    EXPECT_EQ(Worn("hair"), "");
+    press(Key::Y, true, false);
+    EXPECT_EQ(Worn("hair"), "hair_1");
+    press(Key::Z, true, true);
+    press(Key::Y, true, false);
+    EXPECT_EQ(Outfit(), full);
+
+    // While a text field has the keyboard, the keys type and undo nothing.
+    int field = 0;
+    engine::Input::Get().SetTextFocus(&field);
+    press(Key::Z, true, false);
+    EXPECT_EQ(Outfit(), full);
+    engine::Input::Get().ClearTextFocus(&field);
+    press(Key::Z, true, false);
+    EXPECT_EQ(Worn("lips"), "");
 }
 
 }  // namespace
