@@ -19,6 +19,7 @@
 #include "engine/ui/text.h"
 #include "levels/contest_calls.h"
 #include "levels/girl_enemy.h"
+#include "levels/jury_panel.h"
 #include "levels/map.h"
 #include "levels/roullet.h"
 #include "levels/vote.h"
@@ -43,11 +44,6 @@ constexpr std::pair<std::string_view, int> kPoints[] = {
     {"glasses", 40},   {"eyebrows", 40}, {"shadows", 40},     {"lips", 40},
 };
 
-int PointsFor(std::string_view name) {
-    for (const auto& [n, p] : kPoints)
-        if (n == name) return p;
-    return 0;
-}
 
 // --- Calls into the advert side (see contest_calls.h) -------------------------------------------------------
 
@@ -78,6 +74,28 @@ void SetAlpha(const engine::Ref<engine::ui::CanvasGroup>& g, float a) {
 }
 
 }  // namespace
+
+int FightManager::PointsFor(std::string_view name) {
+    for (const auto& [n, p] : kPoints)
+        if (n == name) return p;
+    return 0;
+}
+
+FightManager::JuryView FightManager::SeenOn(const Object* grl, int judged, const std::array<int, 3>& votes) {
+    JuryView v;
+    if (grl)
+        for (const auto& child : grl->children())
+            if (child->activeInHierarchy())
+                if (const int p = PointsFor(child->name()); p > 0) {
+                    v.worn.emplace_back(child->name(), p);
+                    v.score += p;
+                }
+    v.judged = judged;
+    v.lowest = judged - 50;
+    v.highest = judged + 49;  // the draw's upper end is left out
+    v.total = votes[0] + votes[1] + votes[2];
+    return v;
+}
 
 int FightManager::GetResultOnGirl(const Object* grl) {
     if (!grl) return 0;
@@ -132,6 +150,8 @@ void FightManager::StartFight() {
     resultsGirl = GenerateResults(p - 50, p + 50);
     const int o = GetResultOnGirl(enemy);
     resultsEnemy = GenerateResults(o - 50, o + 50);
+    juryGirl = SeenOn(girl, p, resultsGirl);
+    juryEnemy = SeenOn(enemy, o, resultsEnemy);
 
     StartRoutine(AnimateSliders());
 }
@@ -236,6 +256,13 @@ engine::Routine FightManager::ScoreAnimation(int winnings) {
     ChangedRewardedAd([winnings] { SaveManager::AddMoney(winnings); });
     co_await engine::EndOfFrame{};
     if (gm) gm->ReloadLevel();
+}
+
+void FightManager::OnShowJury() {
+    // The votes as the bars added them up.
+    juryGirl.total = resultsGirl[0] + resultsGirl[1] + resultsGirl[2];
+    juryEnemy.total = resultsEnemy[0] + resultsEnemy[1] + resultsEnemy[2];
+    if (juryPanel) juryPanel->Show(juryGirl, juryEnemy);
 }
 
 void FightManager::OnTryAgain() {

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <array>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/audio.h"
 #include "engine/component.h"
@@ -11,6 +15,7 @@ class ParticleSystem;
 }
 class GameManager;
 class GirlEnemy;
+class JuryPanel;
 class Map;
 class SliderTextUpdater;
 class Vote;
@@ -40,6 +45,16 @@ public:
     engine::Ref<engine::ParticleSystem> winParticles;
     engine::Ref<engine::ParticleSystem> congratsParticles;
     engine::Ref<engine::Object> levelThemeImage;
+    // What the jury looked at, for the player to read: filled by the scoring step from the same figures.
+    struct JuryView {
+        std::vector<std::pair<std::string, int>> worn;  // each shown slot that scores, in sibling order
+        int score = 0;                                  // their sum, as the scoring counts it
+        int judged = 0;                                 // the score the votes were drawn around
+        int lowest = 0, highest = 0;                    // the vote total was drawn from lowest to highest
+        int total = 0;                                  // the three votes added up
+    };
+    JuryView juryGirl, juryEnemy;
+    engine::Ref<JuryPanel> juryPanel;
     // Carried for the scene; nothing plays them.
     engine::AudioClipPtr roulet, whoosh, clock;
 
@@ -51,10 +66,15 @@ public:
     void OnLater();
     void OnWatchAds();
     void OnTryAgain();
+    void OnShowJury();
 
     // The scoring steps of the contest start: points of the categories a figure shows, and three jury votes
     // drawn around a score.
     static int GetResultOnGirl(const engine::Object* grl);
+    // The points a worn category adds (0 for names the table does not hold).
+    static int PointsFor(std::string_view category);
+    // The scoring step's figures for one girl, category by category.
+    static JuryView SeenOn(const engine::Object* grl, int judged, const std::array<int, 3>& votes);
     static std::array<int, 3> GenerateResults(int min, int max);
     // The three votes for `total` with the first two shares `a` and `b`.
     static std::array<int, 3> SplitVotes(int total, float a, float b);

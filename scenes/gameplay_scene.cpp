@@ -24,6 +24,7 @@
 #include "levels/vote.h"
 #include "scenes/kit.h"
 #include "scenes/launch_scene.h"
+#include "scenes/player_panels.h"
 #include "shell/sound_manager.h"
 #include "wardrobe/category_button.h"
 #include "wardrobe/cloth_button.h"
@@ -240,6 +241,10 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
         cb->btn = tmpl;
         cb->img = tmpl->object().GetComponent<engine::ui::Image>();
         cb->t = Text("Label", &tmpl->object(), {0, 110, 160, 50}, {.text = "", .size = 26});
+        // The contest points, small, in the top right corner.
+        cb->points = Text("Points", &tmpl->object(), {92, 2, 64, 32},
+                          {.text = "", .size = 24, .color = {170, 40, 120, 255}, .bold = true,
+                           .align = engine::TextAlign::Right});
         // A locked category's mark covers its whole button and takes the tap.
         auto* lock = Image("Lock", &tmpl->object(), {0, 0, 160, 160}, {.color = {60, 20, 70, 150}});
         Image("Icon", &lock->object(), {40, 40, 80, 80}, {.sprite = "ui/lock", .raycastTarget = false});
@@ -494,6 +499,8 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
     }
     // Categories opened by a rewarded advert.
     gm->lockedCategories = {"scarf", "bags", "dogs"};
+
+    BuildJuryPanel(root, fm, &winPanel->object(), &lose->object());
 
     // Sound on and off, above everything: the music and every new sound.
     auto* sound = Button("Sound", root, {940, 20, 120, 120}, {.sprite = "ui/sound_on"});

@@ -1,16 +1,27 @@
 #include "wardrobe/category_button.h"
 
+#include <string>
+
 #include "engine/object.h"
+#include "engine/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "levels/fight_manager.h"
 #include "wardrobe/cloth_image.h"
+
+bool CategoryButton::ShowPoints() { return engine::Prefs::GetInt(kShowPointsKey, 1) != 0; }
 
 void CategoryButton::Init(const CategoryItemPtr& c) {
     category = c;
     if (t) {
         t->text = c ? c->name : "";
         t->object().SetActive(false);
+    }
+    if (points) {
+        const int p = c ? FightManager::PointsFor(c->name) : 0;
+        points->text = "+" + std::to_string(p);
+        points->object().SetActive(p > 0 && ShowPoints());
     }
     UpdateLook();
     if (c && c->clothImage) c->clothImage->OnChangeCloth.Subscribe(this, &CategoryButton::UpdateLook);

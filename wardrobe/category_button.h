@@ -16,7 +16,12 @@ public:
     engine::Ref<engine::ui::Image> img;
     engine::Ref<engine::ui::Button> btn;
     CategoryItemPtr category;
-    engine::Ref<engine::ui::Text> t;
+    engine::Ref<engine::ui::Text> t;  // the category's name, hidden; the category lock builds its key from it
+    engine::Ref<engine::ui::Text> points;  // the points the category adds in the contest, when shown
+
+    // The setting that shows each category's points on its button; on unless the player turned it off.
+    static constexpr const char* kShowPointsKey = "showCategoryPoints";
+    static bool ShowPoints();
     engine::Ref<engine::Object> lockObj;
 
     void Init(const CategoryItemPtr& c);

@@ -9,6 +9,7 @@
 #include "engine/audio.h"
 #include "engine/object.h"
 #include "engine/particles.h"
+#include "engine/prefs.h"
 #include "engine/random.h"
 #include "engine/tween.h"
 #include "engine/ui/button.h"
@@ -24,6 +25,7 @@
 #include "levels/roullet.h"
 #include "levels/vote.h"
 #include "support/game_world.h"
+#include "wardrobe/category_button.h"
 #include "wardrobe/cloth_image.h"
 #include "wardrobe/game_manager.h"
 #include "wardrobe/gir_mover.h"
@@ -466,6 +468,119 @@ TEST_F(ContestTest, TryAgainGoesThroughTheLoadingScreenAndReplaysTheLevel) {
     EXPECT_EQ(map->currentLevelCount, 3);
     EXPECT_EQ(SaveManager::GetMoney(), 5);
     EXPECT_FALSE(world->Shown("Gameplay/LoseScreen"));
+}
+
+// --- what the jury saw -------------------------------------------------------------------------------------
+
+// A label's lines without the blank rows that keep a list at the top.
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (line.find_first_not_of(' ') != std::string::npos) out.push_back(line);
+        start = end + 1;
+    }
+    return out;
+}
+
+struct JuryCase {
+    const char* what;
+    std::vector<std::string> outfit;
+    std::string hide;  // a slot that keeps its item but is hidden
+    std::vector<std::string> names;
+    std::vector<std::string> points;
+    int score, judged;
+    bool win;
+};
+
+TEST_F(ContestTest, TheJuryPanelShowsTheScoringStepsFiguresForBothGirls) {
+    const std::vector<JuryCase> cases = {
+        {"nothing on is judged as 55", {}, "", {"Nothing that scores"}, {}, 0, 55, false},
+        {"a hidden slot adds nothing", {"lips_1", "shoes_1", "hair_1"}, "hair", {"Lips", "Shoes"}, {"40", "40"},
+         80, 80, false},
+        {"a full outfit", kFullOutfit, "",
+         {"Eyebrows", "Shadows", "Lips", "Shoes", "Dress", "Coat", "Scarf", "Necklace", "Hair", "Earrings", "Glasses",
+          "Hat", "Bags", "Dogs"},
+         {"40", "40", "40", "40", "100", "50", "70", "60", "70", "60", "40", "60", "75", "80"}, 825, 825, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        LaunchAtLevel(0);
+        ASSERT_TRUE(world->StepUntil([&] { return gm->CurrentCategory() == "dress"; }, 200));  // the hint is over
+        Wear(c.outfit);
+        if (!c.hide.empty()) gm->SlotFor(c.hide)->object().SetActive(false);
+        map->current = LevelManager::levels[0];
+        Object* girl = world->Find("Gameplay/Girl");
+        Object* enemy = world->Find("Gameplay/GirlEnemy");
+        EXPECT_EQ(FightManager::GetResultOnGirl(girl), c.score);
+        world->Click("Gameplay/Completed");
+        ASSERT_TRUE(RunVote());
+        const std::string screen = c.win ? "Gameplay/WinScreen" : "Gameplay/LoseScreen";
+        ASSERT_TRUE(world->Shown(screen));
+        EXPECT_FALSE(world->Shown("Gameplay/JuryPanel"));
+        world->Click(screen + "/Jury");
+        ASSERT_TRUE(world->Shown("Gameplay/JuryPanel"));
+        auto text = [&](const std::string& path) {
+            return world->Find("Gameplay/JuryPanel/Card/" + path)->GetComponent<engine::ui::Text>()->text;
+        };
+        auto sum = [](const std::array<int, 3>& v) { return v[0] + v[1] + v[2]; };
+
+        EXPECT_EQ(Lines(text("You/Names")), c.names);
+        EXPECT_EQ(Lines(text("You/Points")), c.points);
+        const std::string judged = c.judged != c.score ? "\njudged as " + std::to_string(c.judged) : "";
+        EXPECT_EQ(text("You/Total"), "Total " + std::to_string(c.score) + judged);
+        EXPECT_EQ(text("You/Range"), "Votes drawn from\n" + std::to_string(c.judged - 50) + " to " +
+                                         std::to_string(c.judged + 49) + "\nthis time " +
+                                         std::to_string(sum(fm->resultsGirl)));
+        EXPECT_GE(sum(fm->resultsGirl) + 2, c.judged - 50);
+        EXPECT_LE(sum(fm->resultsGirl), c.judged + 49);
+
+        // The opponent of the first table entry: nine categories, 480, never raised.
+        EXPECT_EQ(FightManager::GetResultOnGirl(enemy), 480);
+        const auto rival = Lines(text("Rival/Names"));
+        EXPECT_EQ(std::set<std::string>(rival.begin(), rival.end()),
+                  (std::set<std::string>{"Hair", "Pants", "Blouses", "Coat", "Shoes", "Glasses", "Hat", "Dogs",
+                                         "Lips"}));
+        int rivalPoints = 0;
+        for (const auto& p : Lines(text("Rival/Points"))) rivalPoints += std::stoi(p);
+        EXPECT_EQ(rivalPoints, 480);
+        EXPECT_EQ(text("Rival/Total"), "Total 480");
+        EXPECT_EQ(text("Rival/Range"), "Votes drawn from\n430 to 529\nthis time " + std::to_string(sum(fm->resultsEnemy)));
+        EXPECT_EQ(text("Note").find("judged as 55") != std::string::npos, c.judged == 55);
+
+        // The back key closes the panel and the screen stays; the next one leaves as before.
+        world->Back();
+        EXPECT_FALSE(world->Shown("Gameplay/JuryPanel"));
+        EXPECT_TRUE(world->Shown(screen));
+        EXPECT_EQ(world->engine().ActiveSceneBuildIndex(), 1);
+        world->Click(screen + "/Jury");
+        world->Click("Gameplay/JuryPanel/Card/Close");
+        EXPECT_FALSE(world->Shown("Gameplay/JuryPanel"));
+        world->Back();
+        EXPECT_EQ(world->engine().ActiveSceneBuildIndex(), 0);
+    }
+}
+
+TEST_F(ContestTest, CategoryButtonsShowTheirPointsInALabelOfTheirOwnUnlessTurnedOff) {
+    LaunchAtLevel(0);
+    const std::string cats = "Gameplay/Categories/Content/";
+    auto label = [&](const std::string& path) { return world->Find(cats + path)->GetComponent<engine::ui::Text>(); };
+    EXPECT_EQ(label("dress/Points")->text, "+100");
+    EXPECT_EQ(label("shoes/Points")->text, "+40");
+    EXPECT_TRUE(world->Shown(cats + "dress/Points"));
+    EXPECT_EQ(label("dress/Label")->text, "dress");  // the hidden name the category lock builds its key from
+    EXPECT_FALSE(world->Shown(cats + "dress/Label"));
+
+    Fresh();
+    engine::Prefs::SetInt(CategoryButton::kShowPointsKey, 0);
+    LaunchAtLevel(0);
+    EXPECT_FALSE(world->Shown(cats + "dress/Points"));
+    EXPECT_TRUE(world->Shown(cats + "dress"));
+    engine::Prefs::DeleteKey(CategoryButton::kShowPointsKey);
 }
 
 // --- the widgets on their own ----------------------------------------------------------------------------
