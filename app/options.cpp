@@ -25,6 +25,18 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 
 }  // namespace
 
+std::optional<engine::LocalDateTime> ParseDateOption(const std::string& text) {
+    // Fixed widths only: "2026-12-24 23:30".
+    if (text.size() != 16 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':') return {};
+    engine::LocalDateTime t;
+    if (!ParseNumber(text.substr(0, 4), t.year) || !ParseNumber(text.substr(5, 2), t.month) ||
+        !ParseNumber(text.substr(8, 2), t.day) || !ParseNumber(text.substr(11, 2), t.hour) ||
+        !ParseNumber(text.substr(14, 2), t.minute))
+        return {};
+    if (t.year < 1970 || !t.IsValid()) return {};
+    return t;
+}
+
 std::string UsageText() {
     return "Usage: modavel [options]\n"
            "  --headless          no window: SDL's offscreen driver and the software renderer\n"
@@ -45,6 +57,8 @@ std::string UsageText() {
            "                        (delay of that report, 0), timeout=S (how long the game waits for it, 60),\n"
            "                        init=ok|fail\n"
            "  --no-ads            rewards without watching an advert (interstitials still play)\n"
+           "  --date \"YYYY-MM-DD HH:MM\"  start the game's clock at this local date and time (it runs on from\n"
+           "                      there); for trying the daily reward on another day\n"
            "  --demo              start in the small demo scene instead of the game\n"
            "  --help              this text\n";
 }
@@ -103,6 +117,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
              if (!parsed) return false;
              o.ads = *parsed;
              return true;
+         }},
+        {"--date",
+         [&](const std::string& v) {
+             o.date = ParseDateOption(v);
+             return o.date.has_value();
          }},
         {"--script",
          [&](const std::string& v) {

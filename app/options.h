@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/ad_network.h"
+#include "engine/datetime.h"
 
 namespace app {
 
@@ -24,6 +25,7 @@ struct Options {
     std::string packageId;             // empty: the app's default
     engine::AdNetworkSettings ads;    // --ads SPEC: how the simulated ad network behaves
     bool noAds = false;               // rewards granted without an advert; interstitials still show
+    std::optional<engine::LocalDateTime> date;  // the game's clock starts here instead of the local time
     bool demo = false;
     bool help = false;
 };
@@ -32,6 +34,9 @@ struct ParseResult {
     Options options;
     std::string error;  // non-empty: bad command line
 };
+
+// "YYYY-MM-DD HH:MM", a real date and time of day.
+std::optional<engine::LocalDateTime> ParseDateOption(const std::string& text);
 
 // Accepts "--name value" and "--name=value".
 ParseResult ParseOptions(const std::vector<std::string>& args);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -133,6 +134,21 @@ int Run(const Options& options) {
     else  // a folder that takes no lock (read-only, or a file system without them): play on, unguarded
         engine::Log::Warning("Playing without the data folder lock: " + lockError);
     if (options.seed) engine::Random::Seed(*options.seed);
+    struct ClockGuard {
+        ~ClockGuard() {
+            if (set) engine::LocalDateTime::SetClockForTests({});
+        }
+        bool set = false;
+    } clock;
+    if (options.date) {
+        engine::LocalDateTime::StartClockAt(*options.date);
+        clock.set = true;
+        const auto& d = *options.date;
+        char text[64];
+        std::snprintf(text, sizeof text, "Clock set to %04d-%02d-%02d %02d:%02d", d.year, d.month, d.day, d.hour,
+                      d.minute);
+        engine::Log::Info(text);
+    }
 
     if (!options.font.empty() && !std::filesystem::is_regular_file(options.font, ec)) {
         Fail("no font file at " + options.font.string());

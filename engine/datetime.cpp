@@ -1,5 +1,6 @@
 #include "engine/datetime.h"
 
+#include <chrono>
 #include <ctime>
 
 namespace engine {
@@ -44,6 +45,20 @@ LocalDateTime LocalDateTime::AddDays(long days) const {
     return r;
 }
 
+LocalDateTime LocalDateTime::AddSeconds(long long seconds) const {
+    const long long total = (static_cast<long long>(DayNumber()) * 24 + hour) * 3600 + minute * 60LL + second + seconds;
+    long long days = total / 86400, rest = total % 86400;
+    if (rest < 0) {
+        rest += 86400;
+        --days;
+    }
+    auto r = FromDayNumber(static_cast<long>(days));
+    r.hour = static_cast<int>(rest / 3600);
+    r.minute = static_cast<int>(rest / 60 % 60);
+    r.second = static_cast<int>(rest % 60);
+    return r;
+}
+
 bool LocalDateTime::IsValid() const {
     if (month < 1 || month > 12 || day < 1 || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 ||
         second > 59)
@@ -60,5 +75,13 @@ LocalDateTime LocalDateTime::Now() {
 }
 
 void LocalDateTime::SetClockForTests(std::function<LocalDateTime()> clock) { Clock() = std::move(clock); }
+
+void LocalDateTime::StartClockAt(const LocalDateTime& start) {
+    const auto from = std::chrono::steady_clock::now();
+    Clock() = [start, from] {
+        const auto ran = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - from);
+        return start.AddSeconds(ran.count());
+    };
+}
 
 }  // namespace engine

@@ -18,12 +18,16 @@ struct LocalDateTime {
     long DayNumber() const;
     static LocalDateTime FromDayNumber(long days);
     LocalDateTime AddDays(long days) const;
+    // Wall-clock arithmetic: whole days of 24 hours, whatever the local clock changes do.
+    LocalDateTime AddSeconds(long long seconds) const;
     bool IsValid() const;
 
     static LocalDateTime Now();
     static LocalDateTime Today() { return Now().Date(); }
     // Tests and automation fix the clock; an empty function restores the real one.
     static void SetClockForTests(std::function<LocalDateTime()> clock);
+    // A clock that reads `start` now and runs on with real time from here (the command line's --date).
+    static void StartClockAt(const LocalDateTime& start);
 };
 
 }  // namespace engine
