@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ads/ads_unlock.h"
+#include "ads/present_manager.h"
 #include "core/save_manager.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -134,6 +135,9 @@ void Map::OnComplted() {
     timerIsRunning = false;
     if (timer && timer->object().parent()) timer->object().parent()->SetActive(false);
     if (completed) completed->object().SetActive(false);
-    Log::Info("No gift button in this scene to stop");
+    if (auto* present = engine::Engine::Get().FindObjectOfType<PresentManager>())
+        present->StopShowingPresent();
+    else
+        Log::Info("No gift button in this scene to stop");
     if (money && money->object().parent()) money->object().parent()->SetActive(false);
 }

@@ -22,6 +22,7 @@
 #include "levels/roullet.h"
 #include "levels/time_counter.h"
 #include "levels/vote.h"
+#include "scenes/gift_and_daily.h"
 #include "scenes/kit.h"
 #include "scenes/launch_scene.h"
 #include "scenes/player_panels.h"
@@ -218,6 +219,7 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
     auto* gm = wardrobe->AddComponent<GameManager>();
     gm->clotingNames = itemNames.empty() ? ItemNames() : itemNames;
     gm->clothesSprites = WornPictures();
+    gm->presents = kPresentItems;
     for (int i = 1; i <= 6; ++i) gm->girls.push_back(Sprite("girls/girl_" + std::to_string(i)));
 
     Girl girl = BuildGirl(root);
@@ -305,6 +307,8 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
     });
     gm->ButtonsToHide = {Ref<Object>(&cats->object()), Ref<Object>(&items->object()), Ref<Object>(&bar->object()),
                          Ref<Object>(controls)};
+
+    BuildPresentButton(root, gm);
 
     Object* confetti = Node("Confetti", root, {kFaceOnScreen.x - 10, 600, 20, 20});
     gm->confeti.emplace_back(confetti->AddComponent<engine::ParticleSystem>());
@@ -501,6 +505,8 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
     gm->lockedCategories = {"scarf", "bags", "dogs"};
 
     BuildJuryPanel(root, fm, &winPanel->object(), &lose->object());
+
+    BuildDailyReward(root);
 
     // Sound on and off, above everything: the music and every new sound.
     auto* sound = Button("Sound", root, {940, 20, 120, 120}, {.sprite = "ui/sound_on"});

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "ads/ads_dressup.h"
+#include "ads/daily_reward_service.h"
 #include "core/save_manager.h"
 #include "engine/authoring.h"
 #include "engine/engine.h"
@@ -35,9 +36,6 @@ const std::array<const char*, 8> GameManager::categoriesToScale = {"earrings", "
                                                                    "hat",      "lips",     "necklace", "shadows"};
 
 namespace {
-
-// The daily reward list arrives with the daily reward service; until then no item is held back.
-bool InDailyRewards(const std::string&) { return false; }
 
 bool Contains(const std::vector<std::string>& list, const std::string& s) {
     return std::find(list.begin(), list.end(), s) != list.end();
@@ -89,9 +87,11 @@ void GameManager::Start() {
 void GameManager::InitStuffByNames() {
     clothes.clear();
     clothButtons.clear();
-    for (const auto& name : clotingNames)
+    for (const auto& name : clotingNames) {
         clothes.push_back(std::make_shared<СlothingItem>(name, true, nullptr, nullptr, nullptr,
                                                          СlothingItem::CategoryOf(name)));
+        clothes.back()->present = Contains(presents, name);
+    }
 }
 
 void GameManager::CreateTestCategories() {
@@ -271,7 +271,8 @@ void GameManager::ShowCategory(const std::string& c) {
 
     Object& tmpl = clothButtonTemplate->object();
     const auto& granted = SaveManager::AccessoryNames();
-    if (!saidNoDailyRewards_) {
+    const DailyRewardService* rewards = DailyRewardService::Instance.get();
+    if (!rewards && !saidNoDailyRewards_) {
         Log::Info("No daily reward list in this scene; no item is held back for it");
         saidNoDailyRewards_ = true;
     }
@@ -282,7 +283,7 @@ void GameManager::ShowCategory(const std::string& c) {
         auto* button = copy->GetComponent<ClothButton>();
         button->Init(item);
         clothButtons.emplace_back(button);
-        if (InDailyRewards(item->id) && !Contains(granted, item->id)) {
+        if (rewards && rewards->IsObjectInDailyReward(item->id) && !Contains(granted, item->id)) {
             copy->SetActive(false);
             button->Hide();
         } else {

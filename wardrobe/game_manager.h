@@ -36,6 +36,7 @@ public:
     // Catalogue.
     std::vector<engine::SpritePtr> clothesSprites;
     std::vector<std::string> clotingNames;
+    std::vector<std::string> presents;  // item ids the gift button offers while they are locked
     std::vector<ClothingItemPtr> clothes;
     std::vector<CategoryItemPtr> categories;
     std::vector<engine::Ref<CategoryButton>> categoryButtons;

@@ -1,5 +1,8 @@
 // Screen pictures: buttons, marks, bars, the roulette, tiles, panels, level pictures and markers.
 #include <cmath>
+#include <string>
+#include <tuple>
+#include <utility>
 
 #include "tools/art/figure.h"
 #include "tools/art/pictures.h"
@@ -555,28 +558,63 @@ std::vector<Picture> UiPictures() {
                          cairo_fill(cr);
                      }
                  }});
-    for (bool done : {false, true})
-        v.push_back({done ? "ui/daily_tile_done" : "ui/daily_tile", 220, 260, [done](cairo_t* cr) {
+    // Daily reward tiles: a day still to come, today's, and one taken. The item's picture and the day's number
+    // are laid over the middle and the top; the check mark over the lower right.
+    static const struct {
+        const char* path;
+        uint32_t top, bottom, edge;
+    } kTiles[] = {{"ui/daily_tile", 0xfdf7ff, 0xe1d1ee, 0xb39ddb},
+                  {"ui/daily_tile_today", 0xfff8e1, 0xffc457, 0xff9800},
+                  {"ui/daily_tile_done", 0xeefaef, 0xa5d6a7, 0x43a047}};
+    for (const auto& t : kTiles)
+        v.push_back({t.path, 220, 260, [t](cairo_t* cr) {
+                         const bool today = std::string(t.path) == "ui/daily_tile_today";
+                         if (today) {
+                             SetColor(cr, kGold, 0.45);
+                             RoundRect(cr, 2, 2, 216, 256, 36);
+                             cairo_fill(cr);
+                         }
                          SetColor(cr, kPlum, 0.3);
                          RoundRect(cr, 10, 16, 200, 236, 30);
                          cairo_fill(cr);
                          RoundRect(cr, 10, 10, 200, 236, 30);
-                         if (done)
-                             Gradient(cr, 10, 246, Hex(0xe8f5e9), Hex(0xa5d6a7));
-                         else
-                             Gradient(cr, 10, 246, Hex(0xfff8e1), Hex(0xffcc80));
+                         Gradient(cr, 10, 246, Hex(t.top), Hex(t.bottom));
                          cairo_fill_preserve(cr);
-                         SetColor(cr, done ? Hex(0x43a047) : Hex(0xff9800));
-                         cairo_set_line_width(cr, 6);
+                         SetColor(cr, Hex(t.edge));
+                         cairo_set_line_width(cr, today ? 8 : 5);
                          cairo_stroke(cr);
-                         Gift(cr, 110, 130, 1.2);
-                         if (done) {
-                             SetColor(cr, kWhite, 0.55);
-                             RoundRect(cr, 10, 10, 200, 236, 30);
-                             cairo_fill(cr);
-                             DrawCheckBadge(cr, 110, 128, 44);
-                         }
+                         SetColor(cr, kWhite, 0.45);
+                         RoundRect(cr, 22, 16, 176, 40, 20);
+                         cairo_fill(cr);
+                         if (today)
+                             for (const auto& [x, y] : {std::pair{30.0, 232.0}, {192.0, 30.0}, {190.0, 228.0}}) {
+                                 SetColor(cr, kWhite);
+                                 Star(cr, x, y, 13, 4, 4);
+                                 cairo_fill(cr);
+                             }
                      }});
+    v.push_back(TextButton("ui/take", "TAKE", Hex(0x43a047)));
+    // The gift button while dressing: a present on a glow, sparkling, so it is seen beside the girl.
+    v.push_back({"ui/present", 220, 220, [](cairo_t* cr) {
+                     cairo_pattern_t* glow = cairo_pattern_create_radial(110, 112, 20, 110, 112, 108);
+                     cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.93, 0.55, 0.95);
+                     cairo_pattern_add_color_stop_rgba(glow, 0.7, 1, 0.79, 0.24, 0.55);
+                     cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.79, 0.24, 0);
+                     cairo_set_source(cr, glow);
+                     cairo_arc(cr, 110, 112, 108, 0, 2 * M_PI);
+                     cairo_fill(cr);
+                     cairo_pattern_destroy(glow);
+                     SetColor(cr, kDeepPink, 0.35);
+                     RoundRect(cr, 50, 100, 120, 90, 10);
+                     cairo_fill(cr);
+                     Gift(cr, 110, 118, 1.25);
+                     for (const auto& [x, y, r] : {std::tuple{32.0, 60.0, 16.0}, {190.0, 52.0, 12.0}, {194.0, 170.0, 14.0},
+                                                   {28.0, 176.0, 10.0}}) {
+                         SetColor(cr, kWhite);
+                         Star(cr, x, y, r, r * 0.3, 4);
+                         cairo_fill(cr);
+                     }
+                 }});
     v.push_back({"ui/panel", 900, 1200, [](cairo_t* cr) { Panel(cr, 900, 1200); }});
     v.push_back({"ui/item_slot", 200, 200, [](cairo_t* cr) { DrawSlot(cr, 200, false, false); }});
     v.push_back({"ui/item_slot_pressed", 200, 200, [](cairo_t* cr) { DrawSlot(cr, 200, true, false); }});
