@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/files.h"
+#include "support/run_binary.h"
+#include "support/test_world.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// The first node, depth first, whose path from a root ends in `steps`; nullptr if none.
+const json* Walk(const json& node, const std::vector<std::string>& steps, std::vector<std::string>& path) {
+    path.push_back(node["name"].get<std::string>());
+    if (path.size() >= steps.size() && std::equal(steps.begin(), steps.end(), path.end() - static_cast<long>(steps.size())))
+        return &node;
+    for (const auto& c : node["children"])
+        if (const json* hit = Walk(c, steps, path)) return hit;
+    path.pop_back();
+    return nullptr;
+}
+const json& Find(const json& tree, const std::vector<std::string>& steps) {
+    static const json none = json::object();
+    for (const auto& root : tree["roots"]) {
+        std::vector<std::string> path;
+        if (const json* hit = Walk(root, steps, path)) return *hit;
+    }
+    return none;
+}
+std::string Sprite(const json& tree, const std::vector<std::string>& steps) {
+    const json& n = Find(tree, steps);
+    return n.contains("image") && n["image"]["sprite"].is_string() ? n["image"]["sprite"].get<std::string>() : "";
+}
+bool Active(const json& tree, const std::vector<std::string>& steps) {
+    const json& n = Find(tree, steps);
+    return n.contains("activeInHierarchy") && n["activeInHierarchy"].get<bool>();
+}
+
+class DailyScript : public ::testing::Test {
+protected:
+    void SetUp() override { dir_ = testing_support::MakeTempDir("daily"); }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    void Play(const std::string& date, const std::string& lines) {
+        std::ofstream(dir_ / "play.txt") << lines;
+        const auto run = testing_support::RunModavel("--headless --seed 9 --window 180x320 --date '" + date +
+                                                     "' --script '" + Path("play.txt") + "' --data-dir '" +
+                                                     Path("data") + "'");
+        ASSERT_EQ(run.code, 0) << run.output;
+    }
+    json Read(const std::string& name) const {
+        return json::parse(engine::Files::ReadAll(dir_ / name).value_or("{}"), nullptr, false);
+    }
+    fs::path dir_;
+};
+
+// Start the level with nothing on and lose the contest (nothing on is judged far below the rival).
+const std::string kContest =
+    "until **/Map/Start\n"
+    "click **/Map/Start\n"
+    "click **/Map/Start\n"
+    "wait 2s\n"
+    "click **/Completed\n"
+    "until **/LoseScreen 20s\n";
+
+TEST_F(DailyScript, TwoEveningsRewardTwoItemsAndTheFirstIsWornFreeInBetween) {
+    Play("2026-12-23 23:30",
+         kContest + "until **/DailyReward/Panel/Take\n"
+         "dump " + Path("offer1.json") + "\n"
+         "click **/DailyReward/Panel/Take\n"
+         "wait 1s\n"
+         "dump " + Path("taking.json") + "\n"
+         "wait 2.5s\n"
+         "dump " + Path("taken.json") + "\n"
+         "click **/TryAgain\n"
+         "until **/Map/Start\n"
+         "click **/Map/Start\n"
+         "click **/Map/Start\n"
+         "wait 2s\n"
+         "click **/Items/Content/dress_40\n"
+         "dump " + Path("dressed.json") + "\n");
+    const json offer1 = Read("offer1.json");
+    EXPECT_EQ(Sprite(offer1, {"DailyReward", "Panel", "Day1"}), "daily_tile_today");
+    EXPECT_EQ(Sprite(offer1, {"DailyReward", "Panel", "Day2"}), "daily_tile");
+    EXPECT_EQ(Sprite(offer1, {"Day1", "Item"}), "dress_40_off");
+    const json taking = Read("taking.json");
+    EXPECT_TRUE(Active(taking, {"DailyReward"}));
+    EXPECT_TRUE(Active(taking, {"Day1", "Crossfade"})) << "the tile fades to its taken look";
+    const json taken = Read("taken.json");
+    EXPECT_FALSE(Active(taken, {"DailyReward"}));
+    EXPECT_EQ(Find(taken, {"DailyReward", "Panel", "Day1"})["image"]["sprite"], "daily_tile_done");
+    // After the reload the reward is an ordinary free item of its category.
+    EXPECT_EQ(Sprite(Read("dressed.json"), {"Girl", "dress"}), "dress_40");
+    json save = Read("data/Save.json");
+    EXPECT_EQ(save["RewardIndex"], 1);
+    EXPECT_EQ(save["ExitDate"], "23.12.2026 0:00:00");
+    EXPECT_EQ(save["AccessoryNames"], json::array({"dress_40"}));
+
+    // Just after midnight the next reward; a second contest that day offers nothing.
+    Play("2026-12-24 00:20",
+         kContest + "until **/DailyReward/Panel/Take\n"
+         "dump " + Path("offer2.json") + "\n"
+         "click **/DailyReward/Panel/Take\n"
+         "wait 3.5s\n"
+         "click **/TryAgain\n" + kContest + "wait 0.5s\n"
+         "dump " + Path("again.json") + "\n");
+    const json offer2 = Read("offer2.json");
+    EXPECT_EQ(Sprite(offer2, {"DailyReward", "Panel", "Day1"}), "daily_tile_done");
+    EXPECT_TRUE(Active(offer2, {"Day1", "Check"}));
+    EXPECT_EQ(Sprite(offer2, {"DailyReward", "Panel", "Day2"}), "daily_tile_today");
+    EXPECT_FALSE(Active(offer2, {"Day2", "Check"}));
+    EXPECT_FALSE(Active(Read("again.json"), {"DailyReward"}));
+    save = Read("data/Save.json");
+    EXPECT_EQ(save["RewardIndex"], 2);
+    EXPECT_EQ(save["ExitDate"], "24.12.2026 0:00:00");
+    EXPECT_EQ(save["AccessoryNames"], json::array({"dress_40", "bags_15"}));
+}
+
+TEST_F(DailyScript, ABadDateIsRefusedOnTheCommandLine) {
+    for (const char* bad : {"2026-02-30 10:00", "2026-12-23", "2026-12-23 24:00", "23.12.2026 10:00", "1969-12-31 10:00"}) {
+        const auto run = testing_support::RunModavel(std::string("--headless --frames 1 --date '") + bad +
+                                                     "' --data-dir '" + Path("data") + "'");
+        EXPECT_EQ(run.code, 2) << bad << "\n" << run.output;
+        EXPECT_NE(run.output.find("bad value for --date"), std::string::npos) << run.output;
+    }
+}
+
+}  // namespace
