@@ -29,7 +29,7 @@ protected:
 
 TEST_F(Newcomer, AFirstRunSavesTheFreshRecordAndTheSecondReadsIt) {
     // Start-up passes the loading screen, whose interstitial here ends by itself at once.
-    const std::string quick = "--headless --frames 200 --ads result=complete,length=0 --data-dir ";
+    const std::string quick = "--headless --frames 200 --ads result=complete,length=0 --date '2026-12-23 18:30' --data-dir ";
     const auto first = Modavel(quick + Arg(dir));
     ASSERT_EQ(first.code, 0) << first.output;
     EXPECT_EQ(first.output.find("EXISTS"), std::string::npos);
@@ -45,7 +45,7 @@ TEST_F(Newcomer, AFirstRunSavesTheFreshRecordAndTheSecondReadsIt) {
     EXPECT_EQ(j["language"], "ru");
     EXPECT_EQ(j["newPlayerName"], "Hello!");
     EXPECT_EQ(j["openLevels"], nlohmann::json::parse("[false, true, false]"));
-    EXPECT_EQ(j["ExitDate"], "01.01.1970 0:00:00");
+    EXPECT_EQ(j["ExitDate"], "23.12.2026 0:00:00");  // leaving the gameplay scene stores the day
     EXPECT_TRUE(j["lastRandomGirl"] == 1 || j["lastRandomGirl"] == 2);  // the first level's variant
 
     const auto second = Modavel(quick + Arg(dir));

@@ -136,10 +136,12 @@ protected:
         world = std::make_unique<testing_support::GameWorld>(ContestItems());
         engine::Random::Seed(21);
     }
-    void LaunchAtLevel(int level, int money = 0) {
+    // Without `rewardDue` every daily reward is granted already, so its panel never covers the outcome.
+    void LaunchAtLevel(int level, int money = 0, bool rewardDue = false) {
         SavesYG rec;
         rec.currLevel = level;
         rec.money = money;
+        if (!rewardDue) rec.RewardIndex = 7;
         std::ofstream(world->dataDir() / "Save.json") << rec.ToText();
         world->Launch();
         Bind();
@@ -277,12 +279,12 @@ TEST_F(ContestTest, TheHigherBarWinsAndEqualBarsLose) {
                                                {{100, 100, 101}, {100, 100, 100}, true},
                                                {{90, 90, 90}, {100, 100, 100}, false}}) {
         Fresh();
-        LaunchAtLevel(2);
+        LaunchAtLevel(2, 0, true);
         CompleteWith(c.mine, c.theirs);
         EXPECT_EQ(world->Shown("Gameplay/WinScreen"), c.wins);
         EXPECT_EQ(world->Shown("Gameplay/LoseScreen"), !c.wins);
         EXPECT_EQ(SaveManager::GetCurrLevel(), c.wins ? 3 : 2);
-        EXPECT_TRUE(world->log().Has("No daily reward view in this scene; nothing to show"));
+        EXPECT_TRUE(world->Shown("Gameplay/DailyReward")) << "a fresh record's first reward, after either outcome";
     }
 }
 

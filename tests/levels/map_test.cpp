@@ -30,6 +30,9 @@ protected:
         SavesYG rec;
         rec.currLevel = level;
         std::ofstream(world.dataDir() / "Save.json") << rec.ToText();
+        // A game already running writes its own record when its gameplay scene is left (the daily reward
+        // stores the day), so that record must say the same.
+        if (UserDataService::Instance) UserDataService::Instance->savesData = rec;
         world.Launch();
         map = world.Find("Gameplay/LevelMap")->GetComponent<Map>();
     }
