@@ -1,5 +1,7 @@
 #include "ads/present_manager.h"
 
+#include "ads/ads_dressup.h"
+#include "ads/ads_unlock.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/object.h"
@@ -19,12 +21,19 @@ void PresentManager::Start() {
 }
 
 void PresentManager::OnDestroy() {
-    // Unlock announcements outlive the scene; they must not reach a destroyed gift button.
+    // The rewarded unlock outlives the scene; it must not call a destroyed gift button.
+    if (listening_ && AdsDressup::inst)
+        AdsDressup::inst->OnUnlockDress.Unsubscribe(this, &PresentManager::OnSomeClothUnclokForPresent);
 }
 
 void PresentManager::StartPeresntShowing() {
-    // The rewarded unlock announces unlocks once it exists.
-    Log::Info("No rewarded unlock in this scene; the gift button hears of no unlock");
+    if (listening_) {
+    } else if (auto* ads = AdsDressup::inst.get()) {
+        ads->OnUnlockDress.Subscribe(this, &PresentManager::OnSomeClothUnclokForPresent);
+        listening_ = true;
+    } else {
+        Log::Info("No rewarded unlock in this run; the gift button hears of no unlock");
+    }
     Invoke("ShowButton", kFirstShowSeconds, [this] { ShowButton(); });
 }
 
@@ -59,8 +68,10 @@ void PresentManager::OnButtonClick() {
     // With nothing left to offer the gift panel would have no item.
     if (locked.empty()) return;
     const auto& item = locked[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(locked.size())))];
-    // The gift panel opens on the item once it exists.
-    Log::Info("No gift panel in this scene; " + item->id + " is not offered");
+    if (gm && gm->adsUnclock)
+        gm->adsUnclock->Init(item);
+    else
+        Log::Error("No gift panel in this scene; " + item->id + " is not offered");
     HideButton();
     CancelInvoke("ShakeButton");
     Invoke("ShowButton", kShowAgainSeconds, [this] { ShowButton(); });

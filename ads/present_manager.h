@@ -43,4 +43,6 @@ private:
     void StartPeresntShowing();
     void ShakeButton();
     void HideButton();
+
+    bool listening_ = false;  // to the rewarded unlock's announcements
 };

@@ -147,8 +147,13 @@ protected:
         } else {
             world.Click("Gameplay/LoseScreen/TryAgain");
         }
-        world.Step(3);
-        ASSERT_TRUE(world.Shown("Gameplay/Map/Start"));
+        ASSERT_TRUE(ArriveAtTheMap());
+    }
+    // Behind the loading screen and its advert into the gameplay scene again, to the map's start.
+    bool ArriveAtTheMap() {
+        const bool there = world.StepUntil([&] { return world.Shown("Gameplay/Map/Start"); }, 30 * 15);
+        world.Step(2);
+        return there;
     }
     void TakeAndWatch() {
         world.Click("Gameplay/DailyReward/Panel/Take");
@@ -252,7 +257,7 @@ TEST_F(DailyRewardTest, LeavingTheSceneOnTheOffersDayDropsItForThatDayOnly) {
     ASSERT_TRUE(PanelShown());
     // Away to the menu without taking it: leaving stores today.
     world.Back();
-    ASSERT_TRUE(world.StepUntil([&] { return world.Shown("Gameplay/Map/Start"); }, 30));
+    ASSERT_TRUE(ArriveAtTheMap());
     EXPECT_EQ(SavedRecord()["ExitDate"], "23.12.2026 0:00:00");
     EXPECT_EQ(SavedRecord()["RewardIndex"], 0);
 

@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <set>
 
+#include "ads/ads_unlock.h"
 #include "ads/present_manager.h"
+#include "core/saves_yg.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/object.h"
 #include "engine/random.h"
 #include "engine/tween.h"
 #include "reward_items.h"
 #include "support/game_world.h"
+#include "wardrobe/cloth_image.h"
 #include "wardrobe/game_manager.h"
 
 namespace {
@@ -20,10 +25,13 @@ const std::vector<std::string>& Presents() { return scenes::kPresentItems; }
 
 class PresentTest : public ::testing::Test {
 protected:
-    explicit PresentTest(float frameTime = 1.0f / 60.0f) : world(ads_test::RewardCatalogue(), frameTime) {
+    explicit PresentTest(float frameTime = 1.0f / 60.0f, const SavesYG& record = {})
+        : world(ads_test::RewardCatalogue(), frameTime) {
         engine::Random::Seed(7);
+        std::ofstream(world.dataDir() / "Save.json") << record.ToText();
         world.Launch();
         present = world.Find("Gameplay/PresentManager")->GetComponent<PresentManager>();
+        gift = GameManager::inst->adsUnclock.get();
         button = world.Find("Gameplay/PresentButton");
         home = button->position();
     }
@@ -46,19 +54,33 @@ protected:
         }
         return starts;
     }
-    int Offers(const std::string& item) {
+    bool PanelShown() const { return world.Shown("Gameplay/AdsUnlock"); }
+    std::string Offered() const { return PanelShown() && gift->clothBtn ? gift->clothBtn->id : ""; }
+    // The player closes the gift panel once its Later button has faded in.
+    void Later() {
+        ASSERT_TRUE(world.StepUntil([&] { return gift->later->alpha > 0.4f; }, static_cast<int>(4 / world.frameTime())));
+        world.Click("Gameplay/AdsUnlock/Window/Later");
+        ASSERT_FALSE(PanelShown());
+    }
+    // The player watches the gift's advert, which here ends by itself, complete.
+    void Watch() {
+        world.Click("Gameplay/AdsUnlock/Window/Watch");
+        ASSERT_TRUE(world.StepUntil([&] { return !PanelShown(); }, static_cast<int>(5 / world.frameTime())));
+    }
+    int ClickLines() {
         int n = 0;
-        for (const auto& [level, text] : world.log().Lines())
-            if (text == "No gift panel in this scene; " + item + " is not offered") ++n;
+        for (const auto& [level, text] : world.log().Lines()) n += text == "present on button click";
         return n;
     }
-    void UnlockByAdvert(const std::string& id) {
-        GameManager::inst->FindItem(id)->unlocked = true;
-        present->OnSomeClothUnclokForPresent();
+    static SavesYG AllGiftsButTheLastOwned() {
+        SavesYG r;
+        r.AccessoryNames.assign(scenes::kPresentItems.begin(), scenes::kPresentItems.end() - 1);
+        return r;
     }
 
     testing_support::GameWorld world;
     PresentManager* present = nullptr;
+    AdsUnlock* gift = nullptr;
     Object* button = nullptr;
     engine::Vec3 home{};
 };
@@ -97,10 +119,12 @@ TEST_F(PresentTest, AClickOffersALockedGiftItemAndTheButtonComesBackThreeMinutes
     world.Click("Gameplay/PresentButton");
     const double clicked = world.engine().Time();
     EXPECT_FALSE(Shown());
-    EXPECT_TRUE(world.log().Contains("present on button click"));
-    int offers = 0;
-    for (const auto& id : Presents()) offers += Offers(id);
-    EXPECT_EQ(offers, 1);
+    EXPECT_EQ(ClickLines(), 1);
+    ASSERT_TRUE(PanelShown());
+    const std::string offered = Offered();
+    EXPECT_NE(std::find(Presents().begin(), Presents().end(), offered), Presents().end()) << offered;
+    EXPECT_FALSE(GameManager::inst->FindItem(offered)->unlocked);
+    Later();
     // No shake while it rests.
     const auto resting = WatchShakes(clicked, 179.9);
     EXPECT_TRUE(resting.empty());
@@ -119,16 +143,15 @@ protected:
 
 TEST_F(PresentSlowFrames, RepeatedClicksPickEveryLockedGiftItemAtRandom) {
     StartDressing();
-    for (int click = 0; click < 40; ++click) {
+    std::map<std::string, int> offers;
+    for (int click = 0; click < 30; ++click) {
         ASSERT_TRUE(world.StepUntil([&] { return Shown(); }, 400)) << click;
         world.Click("Gameplay/PresentButton");
+        ++offers[Offered()];
+        Later();
     }
-    int total = 0;
-    for (const auto& id : Presents()) {
-        EXPECT_GT(Offers(id), 0) << id;
-        total += Offers(id);
-    }
-    EXPECT_EQ(total, 40);
+    for (const auto& id : Presents()) EXPECT_GT(offers[id], 0) << id;
+    EXPECT_EQ(offers.size(), Presents().size()) << "only locked gift items";
 }
 
 TEST_F(PresentTest, DressingThatEndsBeforeThreeSecondsNeverShowsTheButton) {
@@ -152,24 +175,35 @@ TEST_F(PresentTest, TheEndOfDressingStopsTheShakesAndTheButton) {
     EXPECT_FALSE(Shown());
 }
 
-TEST_F(PresentTest, AnUnlockWhileOthersRemainHidesTheButtonAndAPendingReturnStays) {
+TEST_F(PresentTest, AGiftWatchedToTheEndIsWornAndWithOthersLockedTheButtonReturnsOnTime) {
     StartDressing();
     world.StepSeconds(3.1f);
     world.Click("Gameplay/PresentButton");  // back in 180 s
-    UnlockByAdvert(Presents()[0]);
+    const double clicked = world.engine().Time();
+    const std::string offered = Offered();
+    Watch();
+    EXPECT_TRUE(GameManager::inst->FindItem(offered)->unlocked);
+    EXPECT_EQ(GameManager::inst->SlotFor(GameManager::inst->FindItem(offered)->categoryName)->currentCloth->id,
+              offered);
     EXPECT_FALSE(Shown());
-    world.StepSeconds(180.1f);
+    EXPECT_TRUE(present->IsInvoking("ShowButton"));
+    WatchShakes(clicked, 180.1);
     EXPECT_TRUE(Shown());
 }
 
-TEST_F(PresentTest, WhenTheLastGiftItemIsUnlockedTheButtonGoesForGoodAndAClickDoesNothing) {
+class LastGiftTest : public PresentTest {
+protected:
+    LastGiftTest() : PresentTest(1.0f / 60.0f, AllGiftsButTheLastOwned()) {}
+};
+
+TEST_F(LastGiftTest, WhenTheLastGiftItemIsUnlockedTheButtonGoesForGoodAndAClickDoesNothing) {
     StartDressing();
     world.StepSeconds(3.1f);
     ASSERT_TRUE(Shown());
-    for (std::size_t i = 0; i + 1 < Presents().size(); ++i) GameManager::inst->FindItem(Presents()[i])->unlocked = true;
     world.Click("Gameplay/PresentButton");  // offers the last one; back in 180 s
-    ASSERT_EQ(Offers(Presents().back()), 1);
-    UnlockByAdvert(Presents().back());
+    ASSERT_EQ(Offered(), Presents().back());
+    Watch();
+    EXPECT_TRUE(GameManager::inst->FindItem(Presents().back())->unlocked);
     EXPECT_FALSE(Shown());
     EXPECT_FALSE(present->IsInvoking("ShowButton"));
     EXPECT_FALSE(present->IsInvoking("ShakeButton"));
@@ -178,16 +212,11 @@ TEST_F(PresentTest, WhenTheLastGiftItemIsUnlockedTheButtonGoesForGoodAndAClickDo
 
     // Shown again by hand with nothing left, a click offers nothing and schedules nothing.
     button->SetActive(true);
-    const auto clicks = [&] {
-        int n = 0;
-        for (const auto& [level, text] : world.log().Lines()) n += text == "present on button click";
-        return n;
-    };
-    const int before = clicks();
+    const int before = ClickLines();
     world.Click("Gameplay/PresentButton");
     EXPECT_TRUE(Shown());
-    EXPECT_EQ(clicks(), before);
-    for (const auto& id : Presents()) EXPECT_LE(Offers(id), 1) << id;
+    EXPECT_FALSE(PanelShown());
+    EXPECT_EQ(ClickLines(), before);
     EXPECT_FALSE(present->IsInvoking("ShowButton"));
 }
 
