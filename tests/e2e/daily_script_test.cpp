@@ -53,7 +53,9 @@ protected:
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
     void Play(const std::string& date, const std::string& lines) {
         std::ofstream(dir_ / "play.txt") << lines;
-        const auto run = testing_support::RunModavel("--headless --seed 9 --window 180x320 --date '" + date +
+        // Adverts end by themselves at once: the start-up one, and those behind the loading screen.
+        const auto run = testing_support::RunModavel("--headless --seed 9 --window 180x320 "
+                                                     "--ads result=complete,length=0 --date '" + date +
                                                      "' --script '" + Path("play.txt") + "' --data-dir '" +
                                                      Path("data") + "'");
         ASSERT_EQ(run.code, 0) << run.output;
@@ -66,7 +68,7 @@ protected:
 
 // Start the level with nothing on and lose the contest (nothing on is judged far below the rival).
 const std::string kContest =
-    "until **/Map/Start\n"
+    "until **/Map/Start 20s\n"
     "click **/Map/Start\n"
     "click **/Map/Start\n"
     "wait 2s\n"
@@ -83,7 +85,7 @@ TEST_F(DailyScript, TwoEveningsRewardTwoItemsAndTheFirstIsWornFreeInBetween) {
          "wait 2.5s\n"
          "dump " + Path("taken.json") + "\n"
          "click **/TryAgain\n"
-         "until **/Map/Start\n"
+         "until **/Map/Start 20s\n"
          "click **/Map/Start\n"
          "click **/Map/Start\n"
          "wait 2s\n"
