@@ -128,6 +128,33 @@ TEST_F(DailyScript, TwoEveningsRewardTwoItemsAndTheFirstIsWornFreeInBetween) {
     EXPECT_EQ(save["AccessoryNames"], json::array({"dress_40", "bags_15"}));
 }
 
+TEST_F(DailyScript, WhileDressingTheGiftButtonOffersAGiftItemAndItsAdvertPutsItOn) {
+    Play("2026-12-23 12:00",
+         "until **/Map/Start 20s\n"
+         "click **/Map/Start\n"
+         "click **/Map/Start\n"
+         "wait 2.5s\n"
+         "dump " + Path("early.json") + "\n"
+         "until **/PresentButton 2s\n"
+         "click **/PresentButton\n"
+         "until **/AdsUnlock/Window/Watch\n"
+         "wait 0.2s\n"
+         "click **/AdsUnlock/Window/Watch\n"
+         "wait 1s\n"
+         "dump " + Path("worn.json") + "\n");
+    EXPECT_FALSE(Active(Read("early.json"), {"PresentButton"})) << "not before three seconds of dressing";
+    const json save = Read("data/Save.json");
+    ASSERT_EQ(save["AccessoryNames"].size(), 1u);
+    const std::string gift = save["AccessoryNames"][0];
+    const std::vector<std::string> gifts = {"dress_50", "skirts_20", "blouses_25", "earrings_12", "necklace_12"};
+    EXPECT_NE(std::find(gifts.begin(), gifts.end(), gift), gifts.end()) << gift;
+    const json worn = Read("worn.json");
+    EXPECT_EQ(Sprite(worn, {"Girl", gift.substr(0, gift.find('_'))}), gift);
+    EXPECT_FALSE(Active(worn, {"AdsUnlock"}));
+    EXPECT_FALSE(Active(worn, {"PresentButton"}));
+    EXPECT_EQ(save["RewardIndex"], 0);
+}
+
 TEST_F(DailyScript, ABadDateIsRefusedOnTheCommandLine) {
     for (const char* bad : {"2026-02-30 10:00", "2026-12-23", "2026-12-23 24:00", "23.12.2026 10:00", "1969-12-31 10:00"}) {
         const auto run = testing_support::RunModavel(std::string("--headless --frames 1 --date '") + bad +
