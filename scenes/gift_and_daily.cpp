@@ -15,8 +15,9 @@ using namespace scenes::kit;
 namespace scenes {
 
 const std::vector<std::string> kPresentItems = {"dress_50", "skirts_20", "blouses_25", "earrings_12", "necklace_12"};
-const std::vector<std::string> kDailyRewardItems = {"dress_40", "bags_15", "hair_30", "shoes_30",
-                                                    "hat_25",   "coat_20", "dogs_12"};
+// None from the categories that open only for an advert, so a granted reward is always at hand.
+const std::vector<std::string> kDailyRewardItems = {"dress_40", "hair_30", "shoes_30", "pants_20",
+                                                    "hat_25",   "coat_20", "glasses_12"};
 
 PresentManager* BuildPresentButton(Object* root, GameManager* gm) {
     auto* button = Button("PresentButton", root, {870, 950, 200, 200, {0.5f, 0.5f}, false}, {.sprite = "ui/present"});

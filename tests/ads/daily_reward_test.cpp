@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -114,6 +115,26 @@ TEST(DailyRewardDue, GrantingOutsideTheListDoesNothingAndANegativeIndexGrantsThe
     service->GrantReward();
     EXPECT_EQ(rec.RewardIndex, 1);
     EXPECT_EQ(rec.AccessoryNames, std::vector<std::string>{Rewards()[0]});
+}
+
+// The scene's own lists against the real catalogue: every reward and gift is an item of a locked half, in a
+// category a player can open without an advert, and no item is both.
+TEST(RewardLists, NameLockedItemsOfOpenCategoriesOnly) {
+    testing_support::GameWorld world;
+    world.Launch();
+    auto* gm = GameManager::inst.get();
+    ASSERT_NE(gm, nullptr);
+    std::set<std::string> seen;
+    for (const auto* list : {&scenes::kDailyRewardItems, &scenes::kPresentItems})
+        for (const auto& id : *list) {
+            auto item = gm->FindItem(id);
+            ASSERT_TRUE(item) << id;
+            EXPECT_FALSE(item->unlocked) << id;
+            EXPECT_EQ(std::count(gm->lockedCategories.begin(), gm->lockedCategories.end(), item->categoryName), 0)
+                << id;
+            EXPECT_TRUE(seen.insert(id).second) << id << " twice";
+        }
+    EXPECT_EQ(scenes::kDailyRewardItems.size(), 7u);
 }
 
 // --- after contests in the gameplay scene ------------------------------------------------------------------

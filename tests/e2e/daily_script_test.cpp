@@ -125,7 +125,7 @@ TEST_F(DailyScript, TwoEveningsRewardTwoItemsAndTheFirstIsWornFreeInBetween) {
     save = Read("data/Save.json");
     EXPECT_EQ(save["RewardIndex"], 2);
     EXPECT_EQ(save["ExitDate"], "24.12.2026 0:00:00");
-    EXPECT_EQ(save["AccessoryNames"], json::array({"dress_40", "bags_15"}));
+    EXPECT_EQ(save["AccessoryNames"], json::array({"dress_40", "hair_30"}));
 }
 
 TEST_F(DailyScript, WhileDressingTheGiftButtonOffersAGiftItemAndItsAdvertPutsItOn) {
