@@ -1,6 +1,7 @@
 #include "app/script.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -289,6 +290,43 @@ ParsedScript ParseScript(std::string_view text) {
                     bad(why);
                     return out;
                 }
+        } else if (word == "type") {
+            c.kind = ScriptCommand::Kind::Type;
+            if (rest.empty()) {
+                bad("needs the text to type");
+                return out;
+            }
+            c.argument = std::string(rest);
+        } else if (word == "key") {
+            c.kind = ScriptCommand::Kind::Key;
+            std::string combo(rest);
+            for (auto& ch : combo) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            for (;;) {
+                if (combo.rfind("ctrl+", 0) == 0) {
+                    c.ctrl = true;
+                    combo.erase(0, 5);
+                } else if (combo.rfind("shift+", 0) == 0) {
+                    c.shift = true;
+                    combo.erase(0, 6);
+                } else {
+                    break;
+                }
+            }
+            using K = engine::Input::Key;
+            static const std::pair<const char*, K> names[] = {
+                {"z", K::Z},         {"y", K::Y},     {"m", K::M},     {"enter", K::Enter},
+                {"space", K::Space}, {"f11", K::F11}, {"f12", K::F12}, {"backspace", K::Backspace}};
+            bool found = false;
+            for (const auto& [n, k] : names)
+                if (combo == n) {
+                    c.key = static_cast<int>(k);
+                    found = true;
+                }
+            if (!found) {
+                bad("knows the keys z, y, m, enter, space, f11, f12 and backspace, with ctrl+ and shift+");
+                return out;
+            }
+            c.argument = std::string(rest);
         } else if (word == "back") {
             c.kind = ScriptCommand::Kind::Back;
             if (!rest.empty()) {
@@ -402,6 +440,20 @@ std::string ScriptRunner::Execute(const ScriptCommand& c) {
             input.QueueBackKey(true);
             if (!StepFrames(1)) return {};
             input.QueueBackKey(false);
+            StepFrames(1);
+            return {};
+        }
+        case Kind::Type: {
+            engine_.Service<engine::Input>().QueueText(c.argument);
+            StepFrames(1);
+            return {};
+        }
+        case Kind::Key: {
+            auto& input = engine_.Service<engine::Input>();
+            const auto key = static_cast<engine::Input::Key>(c.key);
+            input.QueueKey({key, true, c.ctrl, c.shift});
+            if (!StepFrames(1)) return {};
+            input.QueueKey({key, false, c.ctrl, c.shift});
             StepFrames(1);
             return {};
         }

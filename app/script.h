@@ -50,13 +50,15 @@ struct Lookup {
 Lookup FindTarget(const engine::Engine& engine, const std::string& path, bool needActive = true);
 
 struct ScriptCommand {
-    enum class Kind { Click, Back, Wait, Until, Ads, Dump, Shot, Author };
+    enum class Kind { Click, Back, Wait, Until, Ads, Dump, Shot, Author, Type, Key };
     Kind kind = Kind::Wait;
     int line = 0;
     std::string text;      // the line as written, trimmed
     std::string argument;  // PATH, FILE, or the ads answer
     std::string label;     // author: the command's label
     Duration duration;     // wait; until's timeout
+    int key = 0;           // key: the engine's Input::Key
+    bool ctrl = false, shift = false;
 };
 
 struct ParsedScript {

@@ -505,6 +505,7 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
     gm->lockedCategories = {"scarf", "bags", "dogs"};
 
     BuildJuryPanel(root, fm, &winPanel->object(), &lose->object());
+    BuildLooksPanel(root, gm, controls);
 
     BuildDailyReward(root);
 

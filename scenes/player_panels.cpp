@@ -1,9 +1,15 @@
 #include "scenes/player_panels.h"
 
+#include <string>
+
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_field.h"
 #include "levels/fight_manager.h"
 #include "levels/jury_panel.h"
 #include "scenes/kit.h"
+#include "wardrobe/game_manager.h"
+#include "wardrobe/looks_panel.h"
 
 using engine::Object;
 using engine::Ref;
@@ -45,6 +51,70 @@ void BuildJuryPanel(Object* root, FightManager* fight, Object* winScreen, Object
             if (f) f->OnShowJury();
         });
     }
+}
+
+void BuildLooksPanel(Object* root, GameManager* gm, Object* controls) {
+    Object* panelRoot = Node("LooksPanel", root, {0, 0, 1080, 1920, {0, 0}});
+    auto* panel = panelRoot->AddComponent<LooksPanel>();
+    panel->gm = gm;
+    Image("Shade", panelRoot, {0, 0, 1080, 1920}, {.color = {40, 10, 60, 150}});
+    Object* card = &Image("Card", panelRoot, {50, 170, 980, 1520}, {.sprite = "ui/panel"})->object();
+    Text("Title", card, {0, 30, 980, 100}, {.text = "Saved looks", .size = 64, .bold = true});
+    auto* close = Button("Close", card, {850, 30, 100, 100}, {.sprite = "ui/close"});
+    close->onClick.Subscribe([p = Ref<LooksPanel>(panel)] {
+        if (p) p->Close();
+    });
+
+    // The name field: a tap gives it the keyboard; Enter saves as the button does.
+    auto* fieldBox = Button("Name", card, {40, 150, 640, 100}, {.sprite = ""});
+    fieldBox->object().GetComponent<engine::ui::Image>()->color = {255, 255, 255, 255};
+    Image("Underline", &fieldBox->object(), {0, 94, 640, 6}, {.color = {170, 40, 120, 255}, .raycastTarget = false});
+    auto* field = fieldBox->object().AddComponent<engine::ui::TextField>();
+    field->label = Text("Text", &fieldBox->object(), {20, 0, 600, 100},
+                        {.size = 44, .align = engine::TextAlign::Left});
+    field->placeholder = "Type a name";
+    field->maxChars = LooksStore::kMaxNameChars;
+    field->SetValue("");
+    fieldBox->onClick.Subscribe([f = Ref<engine::ui::TextField>(field)] {
+        if (f) f->Focus();
+    });
+    field->onSubmit.Subscribe([p = Ref<LooksPanel>(panel)] {
+        if (p) p->SaveCurrent();
+    });
+    panel->nameField = field;
+    auto* save = Button("Save", card, {700, 150, 240, 100}, {.sprite = "ui/button_small"});
+    Text("Label", &save->object(), {0, 0, 240, 100}, {.text = "SAVE", .size = 44, .bold = true});
+    save->onClick.Subscribe([p = Ref<LooksPanel>(panel)] {
+        if (p) p->SaveCurrent();
+    });
+    panel->message = Text("Message", card, {40, 262, 900, 70}, {.size = 32, .color = {150, 40, 110, 255}});
+
+    // Twelve places, four to a row: a portrait, the name, a small delete button.
+    Object* grid = Node("Grid", card, {30, 340, 920, 1150});
+    for (std::size_t i = 0; i < LooksStore::kMaxLooks; ++i) {
+        const float x = static_cast<float>(i % 4) * 230, y = static_cast<float>(i / 4) * 380;
+        auto* tile = Button("Look" + std::to_string(i + 1), grid, {x, y, 220, 370}, {.sprite = "ui/item_slot"});
+        tile->onClick.Subscribe([p = Ref<LooksPanel>(panel), i] {
+            if (p) p->Apply(i);
+        });
+        LooksPanel::Tile t;
+        t.root = &tile->object();
+        t.portrait = Image("Portrait", &tile->object(), {20, 12, 180, 300},
+                           {.preserveAspect = true, .raycastTarget = false});
+        t.name = Text("LookName", &tile->object(), {6, 312, 208, 52}, {.size = 28, .bold = true});
+        auto* del = Button("Delete", &tile->object(), {168, 4, 48, 48}, {.sprite = "ui/close"});
+        del->onClick.Subscribe([p = Ref<LooksPanel>(panel), i] {
+            if (p) p->Delete(i);
+        });
+        panel->tiles.push_back(t);
+    }
+    panelRoot->SetActive(false);
+
+    auto* looks = Button("Looks", controls, {4, 720, 160, 100}, {.sprite = "ui/button_small"});
+    Text("Label", &looks->object(), {0, 0, 160, 100}, {.text = "LOOKS", .size = 34, .bold = true});
+    looks->onClick.Subscribe([p = Ref<LooksPanel>(panel)] {
+        if (p) p->Open();
+    });
 }
 
 }  // namespace scenes

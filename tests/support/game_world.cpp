@@ -21,6 +21,7 @@ GameWorld::GameWorld(std::vector<std::string> itemNames, float frameTime) : Test
     engine::ui::InstallUi(engine());
     // The history lives for the whole program; each test starts a program of its own.
     ClothImage::history.clear();
+    ClothImage::redo.clear();
     GameManager::girlName = "girl_1";
     // Start-up shows its interstitial and the advert ends by itself at once, so launching stays quick; tests of
     // adverts change these.

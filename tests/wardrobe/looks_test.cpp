@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/input.h"
+#include "engine/random.h"
+#include "engine/sdl/platform.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/text_field.h"
+#include "support/game_world.h"
+#include "wardrobe/cloth_image.h"
+#include "wardrobe/game_manager.h"
+#include "wardrobe/looks.h"
+#include "wardrobe/looks_panel.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string> kItems = {"bg_3",    "bg_5",    "bg_16",   "dress_1", "dress_2", "blouses_1",
+                                         "blouses_2", "pants_1", "pants_2", "hair_1",  "hair_2",  "hair_3",
+                                         "hair_4",  "shoes_1", "shoes_2"};
+const std::string kPanel = "Gameplay/LooksPanel/Card/";
+
+std::string ReadText(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class LooksTest : public ::testing::Test {
+protected:
+    LooksTest() { Restart(); }
+
+    // A new program on the same data folder (the first one makes it).
+    void Restart() {
+        const fs::path keep = world ? world->dataDir() / "Looks.json" : fs::path{};
+        std::string text;
+        const bool had = world && fs::exists(keep);
+        if (had) text = ReadText(keep);
+        platform.reset();
+        world.reset();
+        world = std::make_unique<testing_support::GameWorld>(kItems);
+        engine::Random::Seed(5);
+        if (had) std::ofstream(world->dataDir() / "Looks.json") << text;
+    }
+    void StartDressing() {
+        world->Launch();
+        world->Click("Gameplay/Map/Start");
+        world->Click("Gameplay/Map/Start");
+        ASSERT_TRUE(world->StepUntil([&] { return Gm().CurrentCategory() == "dress"; }, 200));
+    }
+    GameManager& Gm() { return *GameManager::inst; }
+    LooksPanel& Panel() { return *world->Find("Gameplay/LooksPanel")->GetComponent<LooksPanel>(); }
+    std::string Worn(const std::string& c) {
+        auto* s = Gm().SlotFor(c);
+        return s && s->currentCloth ? s->currentCloth->id : "";
+    }
+    void Wear(const std::vector<std::string>& ids) {
+        for (const auto& id : ids) Gm().OnChooseItem(Gm().FindItem(id));
+        world->Step();
+    }
+    std::string Message() {
+        return world->Find(kPanel + "Message")->GetComponent<engine::ui::Text>()->text;
+    }
+    // Typing through SDL's own queue, as the keyboard and the system's text input deliver it.
+    void OpenPlatform() {
+        engine::sdl::PlatformOptions options;
+        options.headless = true;
+        std::string error;
+        platform = engine::sdl::Platform::Open(options, &error);
+        ASSERT_TRUE(platform) << error;
+    }
+    void Pump() {
+        platform->PumpEvents(world->engine());
+        world->Step();
+    }
+    void Type(const std::string& text) {
+        platform->InjectText(text);
+        Pump();
+    }
+    void Press(engine::Input::Key key, bool ctrl = false) {
+        platform->InjectKey(key, true, ctrl, false);
+        platform->InjectKey(key, false, ctrl, false);
+        Pump();
+    }
+    nlohmann::json File() { return nlohmann::json::parse(ReadText(world->dataDir() / "Looks.json")); }
+
+    std::unique_ptr<engine::sdl::Platform> platform;
+    std::unique_ptr<testing_support::GameWorld> world;
+};
+
+TEST_F(LooksTest, ALookTypedAndSavedComesBackAfterARestartAndGoesOnWithOneClick) {
+    StartDressing();
+    OpenPlatform();
+    Wear({"dress_1", "hair_1", "shoes_1"});
+    const std::string backdrop = Worn("bg");
+    world->Click("Gameplay/Controls/Looks");
+    ASSERT_TRUE(world->Shown("Gameplay/LooksPanel"));
+    Type("  Party");
+    Type(" night  ");
+    // While the field has the keyboard, the undo shortcut types nothing and undoes nothing.
+    Press(engine::Input::Key::Z, true);
+    EXPECT_EQ(Worn("dress"), "dress_1");
+    Press(engine::Input::Key::Backspace);  // takes back one of the trailing blanks
+    Press(engine::Input::Key::Enter);
+    EXPECT_EQ(Message(), "Saved \"Party night\"");
+    EXPECT_EQ(File()["looks"], nlohmann::json::parse(R"([{"name": "Party night",
+                                                          "items": ["shoes_1", "dress_1", "hair_1"]}])"));
+    EXPECT_TRUE(world->Shown(kPanel + "Grid/Look1"));
+    EXPECT_FALSE(world->Shown(kPanel + "Grid/Look2"));
+    world->Back();
+    EXPECT_FALSE(world->Shown("Gameplay/LooksPanel"));
+    EXPECT_EQ(world->engine().ActiveSceneBuildIndex(), 1);  // the back key closed the panel only
+
+    Restart();
+    StartDressing();
+    EXPECT_EQ(Worn("hair"), "");
+    world->Click("Gameplay/Controls/Looks");
+    EXPECT_EQ(world->Find(kPanel + "Grid/Look1/LookName")->GetComponent<engine::ui::Text>()->text, "Party night");
+    // The portrait is the girl in the look, small.
+    auto portrait = world->Find(kPanel + "Grid/Look1/Portrait")->GetComponent<engine::ui::Image>()->sprite;
+    ASSERT_TRUE(portrait);
+    EXPECT_EQ(portrait->width(), LooksPanel::kPortraitWidth);
+    int opaque = 0;
+    for (const auto& c : portrait->picture->GetPixels()) opaque += c.a > 0;
+    EXPECT_GT(opaque, 1000);
+
+    const auto records = ClothImage::history.size();
+    world->Click(kPanel + "Grid/Look1");
+    EXPECT_FALSE(world->Shown("Gameplay/LooksPanel"));
+    EXPECT_EQ(Worn("dress"), "dress_1");
+    EXPECT_EQ(Worn("hair"), "hair_1");
+    EXPECT_EQ(Worn("shoes"), "shoes_1");
+    EXPECT_FALSE(Worn("bg").empty());  // the level's backdrop stays
+    EXPECT_GT(ClothImage::history.size(), records);
+    world->Click("Gameplay/Controls/Undo");  // one click, one step
+    EXPECT_EQ(Worn("hair"), "");
+    EXPECT_EQ(Worn("dress"), "");
+    (void)backdrop;
+}
+
+TEST_F(LooksTest, ALockedItemOfALookIsSkippedAndSaidSoTheBackdropIsNeverPartOfALook) {
+    std::ofstream(world->dataDir() / "Looks.json")
+        << R"({"looks": [{"name": "Mixed", "items": ["bg_3", "bg_5", "bg_16", "pants_1", "hair_4", "nosuch_2", "blouses_1"]}]})";
+    StartDressing();
+    const std::string backdrop = Worn("bg");
+    ASSERT_FALSE(Gm().FindItem("hair_4")->unlocked);
+    world->Click("Gameplay/Controls/Looks");
+    world->Click(kPanel + "Grid/Look1");
+    EXPECT_EQ(Worn("pants"), "pants_1");
+    EXPECT_EQ(Worn("blouses"), "blouses_1");
+    EXPECT_EQ(Worn("hair"), "");
+    EXPECT_EQ(Worn("bg"), backdrop);
+    EXPECT_TRUE(world->Shown("Gameplay/LooksPanel"));  // open, so the player reads what was left out
+    EXPECT_NE(Message().find("hair_4 (locked)"), std::string::npos) << Message();
+    EXPECT_NE(Message().find("nosuch_2"), std::string::npos) << Message();
+    EXPECT_NE(Message().find("bg_5"), std::string::npos) << Message();
+
+    // Saving keeps the backdrop out.
+    Panel().nameField->SetValue("Plain");
+    world->Click(kPanel + "Save");
+    EXPECT_EQ(File()["looks"][1]["items"], nlohmann::json::parse(R"(["blouses_1", "pants_1"])"));
+}
+
+TEST_F(LooksTest, NamesAreRequiredTrimmedAndShortAndTwelveLooksAtMost) {
+    StartDressing();
+    Wear({"hair_1"});
+    world->Click("Gameplay/Controls/Looks");
+    auto& field = *Panel().nameField;
+    for (const char* blank : {"", "    "}) {
+        field.SetValue(blank);
+        world->Click(kPanel + "Save");
+        EXPECT_EQ(Message(), "Type a name for this look first");
+    }
+    EXPECT_FALSE(fs::exists(world->dataDir() / "Looks.json"));
+    // The field stops at 24 characters, counted as characters, not bytes.
+    field.SetValue(std::string(30, 'a'));
+    EXPECT_EQ(field.value(), std::string(24, 'a'));
+    field.SetValue("ééééééééééééééééééééééééé");
+    EXPECT_EQ(LooksStore::CountChars(field.value()), 24u);
+    std::string why;
+    EXPECT_FALSE(LooksStore::CleanName(std::string(25, 'b'), &why));
+    EXPECT_EQ(why, "A name has at most 24 characters");
+    EXPECT_EQ(*LooksStore::CleanName("  " + std::string(24, 'b') + " ", &why), std::string(24, 'b'));
+
+    for (int i = 1; i <= 12; ++i) {
+        field.SetValue("Look " + std::to_string(i));
+        world->Click(kPanel + "Save");
+    }
+    EXPECT_TRUE(world->Shown(kPanel + "Grid/Look12"));
+    field.SetValue("Look 13");
+    world->Click(kPanel + "Save");
+    EXPECT_EQ(Message(), "All 12 places are taken: delete a look first");
+    // The same name replaces its look.
+    Wear({"shoes_1"});
+    field.SetValue(" Look 3");
+    world->Click(kPanel + "Save");
+    EXPECT_EQ(File()["looks"].size(), 12u);
+    EXPECT_EQ(File()["looks"][2]["items"], nlohmann::json::parse(R"(["shoes_1", "hair_1"])"));
+    world->Click(kPanel + "Grid/Look1/Delete");
+    EXPECT_EQ(File()["looks"].size(), 11u);
+    EXPECT_EQ(File()["looks"][0]["name"], "Look 2");
+    EXPECT_FALSE(world->Shown(kPanel + "Grid/Look12"));
+}
+
+struct DamagedCase {
+    const char* what;
+    std::string text;
+};
+
+TEST_F(LooksTest, ADamagedLooksFileIsKeptAsideAndTheNextSaveStartsAFreshOne) {
+    for (const auto& c : std::vector<DamagedCase>{{"empty", ""},
+                                                  {"not JSON", "{\"looks\": [ {\"name\": "},
+                                                  {"not an object", "[1, 2]"},
+                                                  {"a folder", ""}}) {
+        SCOPED_TRACE(c.what);
+        world.reset();
+        Restart();
+        const fs::path file = world->dataDir() / "Looks.json";
+        if (std::string(c.what) == "a folder")
+            fs::create_directory(file);
+        else
+            std::ofstream(file) << c.text;
+        StartDressing();
+        Wear({"hair_2"});
+        world->Click("Gameplay/Controls/Looks");
+        std::vector<fs::path> aside;
+        for (const auto& e : fs::directory_iterator(world->dataDir()))
+            if (e.path().filename().string().rfind("Looks.json.broken-", 0) == 0) aside.push_back(e.path());
+        ASSERT_EQ(aside.size(), 1u);
+        if (std::string(c.what) != "a folder") {
+            EXPECT_EQ(ReadText(aside[0]), c.text);
+        }
+        EXPECT_FALSE(fs::exists(file));
+        EXPECT_TRUE(world->log().Contains("Saved looks unusable"));
+
+        EXPECT_FALSE(world->Shown(kPanel + "Grid/Look1"));
+        Panel().nameField->SetValue("Fresh");
+        world->Click(kPanel + "Save");
+        EXPECT_EQ(File()["looks"][0]["name"], "Fresh");
+    }
+}
+
+}  // namespace
