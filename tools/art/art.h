@@ -31,4 +31,10 @@ const std::vector<std::string>& LayerOrder();
 int WriteAll(const std::string& dir, int threads, const std::string& contact_sheet = "");
 bool WriteContactSheet(const std::string& path);
 
+// The game's icon, square, in the sizes desktops look for.
+const std::vector<int>& IconSizes();
+SurfacePtr DrawIcon(int size);
+// dir/hicolor/NxN/apps/modavel.png for every size; false when one cannot be written.
+bool WriteIcons(const std::string& dir);
+
 }  // namespace art

@@ -10,8 +10,10 @@
 
 #include "tools/art/art.h"
 
+constexpr const char* kUsage = "usage: modavel_art [--out DIR] [--contact-sheet FILE.png] [--icons DIR] [--threads N]\n";
+
 int main(int argc, char** argv) {
-    std::string out, sheet;
+    std::string out, sheet, icons;
     int threads = static_cast<int>(std::thread::hardware_concurrency());
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -19,15 +21,17 @@ int main(int argc, char** argv) {
             out = argv[++i];
         } else if (a == "--contact-sheet" && i + 1 < argc) {
             sheet = argv[++i];
+        } else if (a == "--icons" && i + 1 < argc) {
+            icons = argv[++i];
         } else if (a == "--threads" && i + 1 < argc) {
             threads = std::atoi(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: modavel_art [--out DIR] [--contact-sheet FILE.png] [--threads N]\n");
+            std::fputs(kUsage, stderr);
             return 2;
         }
     }
-    if (out.empty() && sheet.empty()) {
-        std::fprintf(stderr, "usage: modavel_art [--out DIR] [--contact-sheet FILE.png] [--threads N]\n");
+    if (out.empty() && sheet.empty() && icons.empty()) {
+        std::fputs(kUsage, stderr);
         return 2;
     }
     const auto t0 = std::chrono::steady_clock::now();
@@ -38,8 +42,12 @@ int main(int argc, char** argv) {
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (n >= 0) std::printf("modavel_art: %d files in %s (%.1f s, %d threads)\n", n, out.c_str(), s, threads);
     }
-    if (status == 0 && out.empty() && !art::WriteContactSheet(sheet)) {
+    if (status == 0 && out.empty() && !sheet.empty() && !art::WriteContactSheet(sheet)) {
         std::fprintf(stderr, "modavel_art: cannot write %s\n", sheet.c_str());
+        status = 1;
+    }
+    if (status == 0 && !icons.empty() && !art::WriteIcons(icons)) {
+        std::fprintf(stderr, "modavel_art: cannot write the icons into %s\n", icons.c_str());
         status = 1;
     }
     // Text goes through fontconfig; release its caches so leak checkers see a clean exit.

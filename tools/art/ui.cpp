@@ -4,6 +4,7 @@
 #include <tuple>
 #include <utility>
 
+#include "tools/art/art.h"
 #include "tools/art/figure.h"
 #include "tools/art/pictures.h"
 #include "tools/art/wear.h"
@@ -692,6 +693,11 @@ std::vector<Picture> UiPictures() {
                      RoundRect(cr, 4, 4, 40, 24, 6);
                      cairo_fill(cr);
                      Text(cr, "AD", 24, 16, 16, Hex(0x263238), 36);
+                 }});
+    v.push_back({"ui/icon", 256, 256, [](cairo_t* cr) {
+                     SurfacePtr icon = DrawIcon(256);
+                     cairo_set_source_surface(cr, icon.get(), 0, 0);
+                     cairo_paint(cr);
                  }});
     v.push_back({"ui/menu_bg", 1080, 1920, [](cairo_t* cr) { Backdrop(cr, 1080, 1920, Hex(0xffc1d9), Hex(0xb39ddb), 1); }});
     v.push_back({"ui/gameplay_bg", 1080, 1920, [](cairo_t* cr) { Backdrop(cr, 1080, 1920, Hex(0xffe4ef), Hex(0xf8bbd0), 2); }});
