@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "engine/app.h"
 #include "engine/files.h"
@@ -68,6 +69,25 @@ SDL_Keycode SdlKey(Input::Key key) {
 bool IsBackKey(const SDL_KeyboardEvent& key) {
     return key.keysym.sym == SDLK_ESCAPE || key.keysym.sym == SDLK_AC_BACK ||
            key.keysym.scancode == SDL_SCANCODE_AC_BACK;
+}
+
+bool SetIcon(SDL_Window* window, const std::filesystem::path& file) {
+    std::optional<Picture> picture = DecodeImageFile(file);
+    if (!picture || picture->empty()) {
+        Log::Warning("cannot read the window icon " + file.string());
+        return false;
+    }
+    // The surface borrows the picture's pixels and SDL only reads them (copying them into the window's icon).
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<Color*>(picture->GetPixels().data()), picture->width(), picture->height(), 32,
+        picture->width() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        Log::Warning(std::string("cannot make the window icon: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+    return true;
 }
 
 }  // namespace
@@ -136,6 +156,7 @@ std::unique_ptr<Platform> Platform::Open(const PlatformOptions& options, std::st
 
     std::unique_ptr<Platform> p(new Platform());
     p->headless_ = options.headless;
+    if (!options.icon.empty()) p->hasIcon_ = SetIcon(device->window, options.icon);
     p->device_ = device;
     p->renderer_ = std::make_shared<SdlRenderer>(device, options.fonts);
     Log::Info("Video: " + p->VideoDriver() + ", renderer " + p->RendererName() + ", window " +
@@ -151,6 +172,11 @@ Platform::~Platform() {
 std::string Platform::VideoDriver() const {
     const char* d = SDL_GetCurrentVideoDriver();
     return d ? d : "";
+}
+
+std::string Platform::Title() const {
+    const char* t = SDL_GetWindowTitle(device_->window);
+    return t ? t : "";
 }
 
 std::string Platform::RendererName() const {

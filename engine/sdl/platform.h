@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,8 @@ struct PlatformOptions {
     int windowHeight = 960;
     FontFiles fonts;
     std::string title = "Modavel";
+    // A picture for the title bar and task bar; empty: the window system's default.
+    std::filesystem::path icon;
     bool vsync = true;
 };
 
@@ -49,6 +52,9 @@ public:
     bool headless() const { return headless_; }
     std::string VideoDriver() const;
     std::string RendererName() const;
+    std::string Title() const;
+    // Whether the icon picture was read and handed to the window.
+    bool HasIcon() const { return hasIcon_; }
 
     // Put events on SDL's queue as the window system would (window pixels; fingers in 0..1 of the window), so
     // tests can drive the real event path.
@@ -70,6 +76,7 @@ private:
     std::shared_ptr<Device> device_;
     std::shared_ptr<SdlRenderer> renderer_;
     bool headless_ = false;
+    bool hasIcon_ = false;
     long long activeFinger_ = -1;
     Vec2 lastPointer_;
 };
