@@ -45,7 +45,8 @@ std::string UsageText() {
            "  --seed N            seed the shared random generator\n"
            "  --frame-time S      fixed frame time in seconds (default 1/60 headless, measured in a window)\n"
            "  --window WxH        window size in pixels (default 540x960)\n"
-           "  --assets DIR        the resource folder (default: assets beside the executable)\n"
+           "  --assets DIR        the resource folder (default: assets beside the executable, else\n"
+           "                      share/modavel under the install prefix)\n"
            "  --font FILE         the TrueType font for text (default DejaVu Sans)\n"
            "  --package-id ID     the app's package identifier (default com.modavel.dressup)\n"
            "  --script FILE       run an automation script, then quit (exit 1 at the first failing line)\n"
@@ -60,6 +61,7 @@ std::string UsageText() {
            "  --date \"YYYY-MM-DD HH:MM\"  start the game's clock at this local date and time (it runs on from\n"
            "                      there); for trying the daily reward on another day\n"
            "  --demo              start in the small demo scene instead of the game\n"
+           "  --version           the version\n"
            "  --help              this text\n";
 }
 
@@ -129,7 +131,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
              return !v.empty();
          }},
     };
-    const std::map<std::string, bool*> flags = {{"--headless", &o.headless}, {"--demo", &o.demo}, {"--no-ads", &o.noAds}, {"--help", &o.help}};
+    const std::map<std::string, bool*> flags = {{"--headless", &o.headless}, {"--demo", &o.demo},
+                                                {"--no-ads", &o.noAds},       {"--help", &o.help},
+                                                {"--version", &o.version}};
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];

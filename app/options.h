@@ -19,7 +19,7 @@ struct Options {
     std::optional<float> frameTime;    // fixed frame time; unset: 1/60 headless or in a script, measured in a window
     int windowWidth = 540;
     int windowHeight = 960;
-    std::filesystem::path assetsDir;   // empty: "assets" beside the executable
+    std::filesystem::path assetsDir;   // empty: "assets" beside the executable, else the installed data folder
     std::filesystem::path font;        // empty: DejaVu Sans
     std::filesystem::path script;
     std::string packageId;             // empty: the app's default
@@ -28,6 +28,7 @@ struct Options {
     std::optional<engine::LocalDateTime> date;  // the game's clock starts here instead of the local time
     bool demo = false;
     bool help = false;
+    bool version = false;
 };
 
 struct ParseResult {

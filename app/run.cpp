@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/demo_scene.h"
+#include "app/resource_folder.h"
 #include "app/script.h"
 #include "engine/ad_network.h"
 #include "engine/app.h"
@@ -84,6 +85,10 @@ int Main(const std::vector<std::string>& args) {
         std::cout << "Modavel " << MODAVEL_VERSION << "\n" << UsageText();
         return 0;
     }
+    if (parsed.options.version) {
+        std::cout << "Modavel " << MODAVEL_VERSION << "\n";
+        return 0;
+    }
     return Run(parsed.options);
 }
 
@@ -154,7 +159,11 @@ int Run(const Options& options) {
         Fail("no font file at " + options.font.string());
         return 2;
     }
+    const auto exeDir = ExecutableDir();
+    const auto found = FindResourceFolder(options.assetsDir, exeDir);
+    const auto assets = found.value_or(ResourceFolderPlaces(exeDir).front());
     engine::sdl::PlatformOptions po;
+    if (found) po.icon = assets / "ui" / "icon.png";
     po.headless = options.headless;
     po.windowWidth = options.windowWidth;
     po.windowHeight = options.windowHeight;
@@ -173,9 +182,15 @@ int Run(const Options& options) {
     engine::InstallMixerAudio(engine);
     auto& app = engine.Service<engine::App>();
     if (!options.packageId.empty()) app.SetPackageIdentifier(options.packageId);
-    const auto assets = options.assetsDir.empty() ? ExecutableDir() / "assets" : options.assetsDir;
-    if (!std::filesystem::is_directory(assets, ec))
+    if (!found) {
+        const auto places = ResourceFolderPlaces(exeDir);
+        engine::Log::Warning("no resource folder at " + places[0].string() + " or " + places[1].string() +
+                             "; sprites and sounds will not load");
+    } else if (!std::filesystem::is_directory(assets, ec)) {
         engine::Log::Warning("no resource folder at " + assets.string() + "; sprites and sounds will not load");
+    } else {
+        engine::Log::Info("Resource folder " + assets.string());
+    }
     engine.Service<engine::Resources>().SetRoot(assets);
 
     engine::AdNetwork::Get().settings = options.ads;
