@@ -9,6 +9,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libpng-dev libfontconfig-dev libsndfile1-dev fonts-dejavu-core libtweeny-dev
   libasound2-dev
+  # the Debian package (CPack's library scan) and the desktop entry check
+  dpkg-dev file desktop-file-utils
 )
 
 missing=()
