@@ -10,6 +10,7 @@
 #include "ads/daily_reward_item_view.h"
 #include "ads/daily_reward_service.h"
 #include "ads/daily_reward_view.h"
+#include "ads/image_do_crossfade.h"
 #include "core/save_manager.h"
 #include "core/saves_yg.h"
 #include "core/user_data_service.h"
@@ -115,6 +116,63 @@ TEST(DailyRewardDue, GrantingOutsideTheListDoesNothingAndANegativeIndexGrantsThe
     service->GrantReward();
     EXPECT_EQ(rec.RewardIndex, 1);
     EXPECT_EQ(rec.AccessoryNames, std::vector<std::string>{Rewards()[0]});
+}
+
+// --- the tile's cross-fade ---------------------------------------------------------------------------------
+
+struct FadeWorld {
+    FadeWorld() : world(0.1f) {
+        engine::InstallTweens(world.engine());
+        world.engine().Build([&] {
+            Object* o = Object::Create("Tile");
+            o->SetSize({220, 260});
+            image = o->AddComponent<engine::ui::Image>();
+            image->sprite = engine::Sprite::FromPicture("from", nullptr, {}, {0.5f, 0.5f});
+            image->color = {10, 20, 30, 255};
+            Object::Create("Item", o);  // what the tile holds stays above the fade
+        });
+    }
+    Object* Fade() const { return image->object().FindChild("Crossfade"); }
+    testing_support::TestWorld world;
+    engine::ui::Image* image = nullptr;
+    engine::SpritePtr to = engine::Sprite::FromPicture("to", nullptr, {}, {0.5f, 0.5f});
+};
+
+TEST(Crossfade, FadesTheImageOutUnderAChildThatTakesItsPlaceAndThenHandsOverThePicture) {
+    FadeWorld f;
+    int completed = 0;
+    ImageDOCrossfade::DOCrossfadeImage(f.image, f.to, 1.5f, [&] { ++completed; });
+    Object* fade = f.Fade();
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->SiblingIndex(), 0);
+    EXPECT_EQ(fade->size().x, 220);
+    EXPECT_EQ(fade->size().y, 260);
+    auto* in = fade->GetComponent<engine::ui::Image>();
+    EXPECT_EQ(in->sprite, f.to);
+    EXPECT_EQ(in->alpha(), 0);
+    f.world.StepSeconds(0.75f);
+    EXPECT_GT(in->alpha(), 0.5f);
+    EXPECT_NEAR(f.image->alpha() + in->alpha(), 1.0f, 0.01f);
+    EXPECT_EQ(f.image->color.r, 10) << "only the alpha changes";
+    f.world.StepSeconds(0.85f);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(f.image->sprite, f.to);
+    EXPECT_FLOAT_EQ(f.image->alpha(), 1);
+    EXPECT_EQ(f.Fade(), nullptr);
+}
+
+TEST(Crossfade, StoppedEarlyOnlyTheChildGoes) {
+    FadeWorld f;
+    int completed = 0;
+    ImageDOCrossfade::DOCrossfadeImage(f.image, f.to, 1.5f, [&] { ++completed; });
+    f.world.StepSeconds(0.5f);
+    const float midway = f.image->alpha();
+    engine::Tweens::Kill(&f.image->object());
+    f.world.Step();
+    EXPECT_EQ(f.Fade(), nullptr);
+    EXPECT_EQ(completed, 0);
+    EXPECT_EQ(f.image->sprite->name, "from");
+    EXPECT_FLOAT_EQ(f.image->alpha(), midway);
 }
 
 // The scene's own lists against the real catalogue: every reward and gift is an item of a locked half, in a
