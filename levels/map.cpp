@@ -59,6 +59,14 @@ engine::Routine Map::StartSequence() {
         Log::Info("No gift panel in this scene; nothing pauses the level timer");
     }
 
+    if (hereMark && currenrLevelIndex < markers && images[currenrLevelIndex]) {
+        engine::Object& marker = images[currenrLevelIndex]->object();
+        const auto r = marker.WorldRect();
+        const auto h = hereMark->WorldRect();
+        hereMark->SetPosition(hereMark->position() + engine::Vec3{r.x + r.w / 2 - (h.x + h.w / 2),
+                                                                  r.y + r.h / 2 - (h.y + h.h / 2), 0});
+        hereMark->SetActive(true);
+    }
     currentImage = nullptr;
     for (int i = 0; i < markers; ++i)
         if (i + 1 == currenrLevelIndex) {

@@ -38,6 +38,8 @@ public:
     engine::Ref<engine::ui::Image> themeBottom;
     engine::Ref<engine::ui::Image> themeTop;
     engine::Ref<engine::ui::Image> currentImage;
+    // Laid round the marker of the level about to be played.
+    engine::Ref<engine::Object> hereMark;
     std::vector<engine::SpritePtr> themeSpritesEN;
     float timerValue = 0;
     bool timerIsRunning = false;

@@ -44,8 +44,13 @@ namespace {
 // The girl's figure canvas (the art's 720 x 1280, shown at 0.85 so two girls fit side by side in the contest)
 // and the point on it (the face) she zooms about.
 constexpr float kFigureW = 612, kFigureH = 1088;
-constexpr engine::Vec2 kFacePivot{0.5f, 254.0f / 1280.0f};
+// She zooms about the top of her head, not her face: three times as large, her whole head and hat then sit
+// below the theme banner, face and make-up in the middle of the screen.
+constexpr float kPivotY = 130, kFaceY = 254;
+constexpr engine::Vec2 kFacePivot{0.5f, kPivotY / 1280.0f};
 constexpr engine::Vec2 kFaceOnScreen{580, 612};
+// The pivot's place on screen when her face is at a given place, at full size.
+constexpr engine::Vec2 PivotFor(engine::Vec2 face) { return {face.x, face.y - (kFaceY - kPivotY) * kFigureH / 1280}; }
 // Where the faces stand in the contest: the player on the right, the opponent on the left. The player moves
 // this far right of her dressing place, so her backdrop reaches that far left of the screen's edge.
 constexpr engine::Vec2 kGirlBattleFace{769, 612};
@@ -113,13 +118,13 @@ struct Girl {
 
 Girl BuildGirl(Object* parent) {
     Girl g;
-    g.root = Node("Girl", parent, {kFaceOnScreen.x - kFacePivot.x * kFigureW, kFaceOnScreen.y - kFacePivot.y * kFigureH,
-                                   kFigureW, kFigureH, kFacePivot});
+    g.root = Node("Girl", parent, {PivotFor(kFaceOnScreen).x - kFacePivot.x * kFigureW,
+                                   PivotFor(kFaceOnScreen).y - kFacePivot.y * kFigureH, kFigureW, kFigureH, kFacePivot});
     // The backdrop fills the canvas behind her (and zooms with her). It keeps its shape and reaches past the
     // left edge, so it still fills the screen when she steps right for the contest.
     const engine::Vec2 bgSize{1080 + kBackdropSlack, (1080 + kBackdropSlack) * 1920.0f / 1080.0f};
-    const engine::Vec3 bgAt{(1080 - kBackdropSlack) / 2 - kFaceOnScreen.x + (kFacePivot.x - 0.5f) * bgSize.x,
-                            960 - kFaceOnScreen.y + (kFacePivot.y - 0.5f) * bgSize.y, 0};
+    const engine::Vec3 bgAt{(1080 - kBackdropSlack) / 2 - PivotFor(kFaceOnScreen).x + (kFacePivot.x - 0.5f) * bgSize.x,
+                            960 - PivotFor(kFaceOnScreen).y + (kFacePivot.y - 0.5f) * bgSize.y, 0};
     g.slots.emplace_back(Slot("bg", g.root, bgSize, bgAt));
     Object* fig = Object::Create("Figure", g.root);
     fig->SetSize({kFigureW, kFigureH});
@@ -132,9 +137,9 @@ Girl BuildGirl(Object* parent) {
 
 // The opponent: her own figure and one slot per worn category as direct children, under one panel alpha.
 GirlEnemy* BuildOpponent(Object* parent) {
-    Object* root = Node("GirlEnemy", parent, {kEnemyBattleFace.x - kFacePivot.x * kFigureW,
-                                              kEnemyBattleFace.y - kFacePivot.y * kFigureH, kFigureW, kFigureH,
-                                              kFacePivot, false});
+    Object* root = Node("GirlEnemy", parent, {PivotFor(kEnemyBattleFace).x - kFacePivot.x * kFigureW,
+                                              PivotFor(kEnemyBattleFace).y - kFacePivot.y * kFigureH, kFigureW,
+                                              kFigureH, kFacePivot, false});
     auto* enemy = root->AddComponent<GirlEnemy>();
     enemy->canvasGroup = root->AddComponent<engine::ui::CanvasGroup>();
     Object* fig = Object::Create("Figure", root);
@@ -193,9 +198,13 @@ Vote* VoteMark(const std::string& name, Object* parent, float cx, float cy) {
     return vote;
 }
 
+// A deep plum panel: the white buttons stand out on it, and it stands out on every backdrop, snow and
+// grass alike.
+constexpr engine::Color kStripPanel{92, 34, 88, 215};
+
 engine::ui::ScrollView* Strip(const std::string& name, Object* parent, Box box, bool vertical,
                               engine::ui::ListLayout::Kind kind, float spacing) {
-    auto* frame = Image(name, parent, box, {.color = {255, 255, 255, 150}});
+    auto* frame = Image(name, parent, box, {.color = kStripPanel});
     auto* view = frame->object().AddComponent<engine::ui::ScrollView>();
     view->vertical = vertical;
     view->horizontal = !vertical;
@@ -244,9 +253,14 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
         cb->img = tmpl->object().GetComponent<engine::ui::Image>();
         cb->t = Text("Label", &tmpl->object(), {0, 110, 160, 50}, {.text = "", .size = 26});
         // The contest points, small, in the top right corner.
-        cb->points = Text("Points", &tmpl->object(), {92, 2, 64, 32},
+        cb->points = Text("Points", &tmpl->object(), {72, 2, 84, 32},
                           {.text = "", .size = 24, .color = {170, 40, 120, 255}, .bold = true,
                            .align = engine::TextAlign::Right});
+        // A gold tab on the open category's edge, beside the button, so its own worn look stays as it is.
+        auto* open = Image("Open", &tmpl->object(), {-10, 30, 12, 100}, {.color = {255, 201, 60, 255},
+                                                                          .raycastTarget = false});
+        open->object().SetActive(false);
+        cb->openMark = &open->object();
         // A locked category's mark covers its whole button and takes the tap.
         auto* lock = Image("Lock", &tmpl->object(), {0, 0, 160, 160}, {.color = {60, 20, 70, 150}});
         Image("Icon", &lock->object(), {40, 40, 80, 80}, {.sprite = "ui/lock", .raycastTarget = false});
@@ -263,7 +277,8 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
     }
 
     // Items in a strip along the bottom.
-    auto* items = Strip("Items", root, {0, kBottom - 360, 1080, 300}, false, engine::ui::ListLayout::Kind::Row, 14);
+    // Buttons 260 wide, 40 apart: three and a half show, and the cut one says more follow.
+    auto* items = Strip("Items", root, {0, kBottom - 360, 1080, 300}, false, engine::ui::ListLayout::Kind::Row, 40);
     {
         Object* content = items->content.get();
         auto* tmpl = Button("ItemTemplate", content, {0, 0, 260, 260, {0.5f, 0.5f}, false}, {.sprite = "ui/item_slot"});
@@ -277,8 +292,12 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
         });
         gm->clothButtonTemplate = button;
     }
+    // A gold rim along the panel's top: where the plum body is close to a dark backdrop, the rim still shows it.
+    Image("Rim", &items->object(), {0, -10, 1080, 10}, {.color = {255, 201, 60, 255}, .raycastTarget = false});
     auto* bar = Node("ItemsScrollbar", root, {0, kBottom - 54, 1080, 40})->AddComponent<engine::ui::Scrollbar>();
     bar->direction = engine::ui::Scrollbar::Direction::LeftToRight;
+    bar->trackColor = {92, 34, 88, 160};
+    bar->handleColor = {255, 201, 60, 255};
     bar->scrollView = items;
     items->horizontalScrollbar = bar;
     gm->clothScrollbar = bar;
@@ -310,8 +329,17 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
 
     BuildPresentButton(root, gm);
 
-    Object* confetti = Node("Confetti", root, {kFaceOnScreen.x - 10, 600, 20, 20});
-    gm->confeti.emplace_back(confetti->AddComponent<engine::ParticleSystem>());
+    // Two bursts from beside her waist, thrown up and outwards: they fall around her, never over her face.
+    for (int side : {-1, 1}) {
+        Object* confetti = Node(side < 0 ? "Confetti" : "ConfettiRight", root,
+                                {kFaceOnScreen.x + static_cast<float>(side) * 250 - 10, 1000, 20, 20});
+        auto* fx = confetti->AddComponent<engine::ParticleSystem>();
+        fx->direction = side < 0 ? -115 : -65;
+        fx->spread = 40;
+        fx->speed = 1000;
+        fx->count = 40;
+        gm->confeti.emplace_back(fx);
+    }
 
     // Above her head on the win that completes the sixth level.
     auto* congrats = Image("Congratulations", root, {140, 262, 800, 200}, {.sprite = "ui/panel"});
@@ -336,18 +364,28 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
     map->timer = Text("Timer", timerPanel, {0, 0, 300, 110}, {.text = "", .size = 50});
 
     Object* mapRoot = Node("Map", root, {0, 0, 1080, 1920, {0, 0}});
-    Image("Shade", mapRoot, {0, 0, 1080, 1920}, {.color = {40, 10, 60, 110}});
+    // Clear: it only keeps taps off the wardrobe under the map, so the girl and her backdrop show in full colour.
+    Image("Shade", mapRoot, {0, 0, 1080, 1920}, {.color = {40, 10, 60, 0}});
     map->mapRoot = mapRoot;
-    Object* row = &Image("Markers", mapRoot, {60, 200, 960, 420}, {.sprite = "ui/panel", .raycastTarget = false})
+    // Two rows of markers between the money panel and the top of her head.
+    Object* row = &Image("Markers", mapRoot, {60, 150, 960, 330}, {.sprite = "ui/panel", .raycastTarget = false})
                        ->object();
     for (int i = 0; i < 12; ++i) {
-        const float x = static_cast<float>(i % 6) * 150 + 35, y = static_cast<float>(i / 6) * 170 + 50;
-        auto* m = Image("Marker" + std::to_string(i + 1), row, {x, y, 140, 140},
+        const float x = static_cast<float>(i % 6) * 150 + 45, y = static_cast<float>(i / 6) * 150 + 22;
+        auto* m = Image("Marker" + std::to_string(i + 1), row, {x, y, 136, 136},
                         {.sprite = "map/marker_" + std::to_string(i + 1), .raycastTarget = false});
         map->images.emplace_back(m);
         map->notWhiteSprites.push_back(Sprite("map/marker_done_" + std::to_string(i + 1)));
     }
-    auto* themeBottom = Image("ThemeBottom", mapRoot, {90, 640, 900, 600}, {.raycastTarget = false});
+    {
+        Object* here = Node("HereMark", row, {0, 0, 20, 20, {0.5f, 0.5f}, false});
+        // The ring's centre sits at the anchor's centre (the picture's ring is 130 px down its 230).
+        Image("Ring", here, {10 - 90, 10 - 117, 180, 207}, {.sprite = "map/here", .raycastTarget = false});
+        here->SetAsFirstSibling();  // behind the markers
+        map->hereMark = here;
+    }
+    // Below her face, so the theme card and the girl are seen together.
+    auto* themeBottom = Image("ThemeBottom", mapRoot, {90, 760, 900, 600}, {.raycastTarget = false});
     themeBottom->object().SetActive(false);
     map->themeBottom = themeBottom;
     for (const auto& level : {"1_streetwear", "2_shopping_time", "3_friends_party", "4_photosession",
@@ -355,15 +393,15 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
                               "10_red_carpet", "11_romantic_meeting", "12_exhibition_gallery"}) {
         map->themeSpritesEN.push_back(Sprite(std::string("themes/theme_") + level + "_big"));
     }
-    auto* start = Button("Start", mapRoot, {330, 1340, 420, 160}, {.sprite = "ui/start"});
+    auto* start = Button("Start", mapRoot, {330, kBottom - 230, 420, 160}, {.sprite = "ui/start"});
     start->onClick.Subscribe([m = Ref<Map>(map)] {
         if (m) m->OnStart();
     });
     map->startButton = start;
 
     // Shown only while dressing.
-    auto* done = Button("Completed", root, {630, kBottom - 540, 420, 160, {0.5f, 0.5f}, false},
-                        {.sprite = "ui/completed"});
+    // Round, in the right-hand column under the camera: nothing she wears sits under it.
+    auto* done = Button("Completed", root, {896, 1130, 176, 176, {0.5f, 0.5f}, false}, {.sprite = "ui/completed_round"});
     done->onClick.Subscribe([m = Ref<Map>(map)] {
         if (m) m->OnComplted();
     });
@@ -378,10 +416,12 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
     fm->map = map;
     fm->girlEnemy = enemy;
     fm->levelThemeImage = &themeTop->object();
-    fm->startPos = Node("GirlStartPos", contest, {kFaceOnScreen.x - 10, kFaceOnScreen.y - 10, 20, 20});
-    fm->girlBattlePos = Node("GirlBattlePos", contest, {kGirlBattleFace.x - 10, kGirlBattleFace.y - 10, 20, 20});
-    fm->enemyGirlBattlePos =
-        Node("EnemyBattlePos", contest, {kEnemyBattleFace.x - 10, kEnemyBattleFace.y - 10, 20, 20});
+    fm->startPos = Node("GirlStartPos", contest,
+                        {PivotFor(kFaceOnScreen).x - 10, PivotFor(kFaceOnScreen).y - 10, 20, 20});
+    fm->girlBattlePos = Node("GirlBattlePos", contest,
+                             {PivotFor(kGirlBattleFace).x - 10, PivotFor(kGirlBattleFace).y - 10, 20, 20});
+    fm->enemyGirlBattlePos = Node("EnemyBattlePos", contest,
+                                  {PivotFor(kEnemyBattleFace).x - 10, PivotFor(kEnemyBattleFace).y - 10, 20, 20});
     fm->voutingMusic = ContestSound("VoteMusic", contest, "sounds/vote_music", 0.7f, &contestSounds);
     fm->voutingSound = ContestSound("VoteSound", contest, "sounds/vote", 1, &contestSounds);
     fm->roulet = engine::AudioClips::Load("sounds/roulette_tick");

@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "levels/fight_manager.h"
 #include "wardrobe/cloth_image.h"
+#include "wardrobe/game_manager.h"
 
 bool CategoryButton::ShowPoints() { return engine::Prefs::GetInt(kShowPointsKey, 1) != 0; }
 
@@ -34,6 +35,12 @@ void CategoryButton::UpdateLook() {
     const bool filled = category->clothImage && category->clothImage->currentCloth;
     if (img) img->sprite = filled ? category->on : category->off;
     if (btn) btn->spriteState.pressed = filled ? category->off : category->on;
+}
+
+void CategoryButton::Update() {
+    if (!openMark) return;
+    const bool open = category && GameManager::inst && GameManager::inst->CurrentCategory() == category->name;
+    if (openMark->activeSelf() != open) openMark->SetActive(open);
 }
 
 void CategoryButton::DisableLock() {

@@ -23,6 +23,8 @@ public:
     static constexpr const char* kShowPointsKey = "showCategoryPoints";
     static bool ShowPoints();
     engine::Ref<engine::Object> lockObj;
+    // Shown while this category's items are open in the strip; the worn look stays the button's own.
+    engine::Ref<engine::Object> openMark;
 
     void Init(const CategoryItemPtr& c);
     void UpdateLook();
@@ -30,5 +32,6 @@ public:
     void EnableLock();
 
 protected:
+    void Update() override;
     void OnDestroy() override;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "tools/art/art.h"
+#include "tools/art/pictures.h"
 
 namespace {
 
@@ -235,3 +237,107 @@ TEST(ArtSounds, MusicLoopsWithoutAClick) {
 }
 
 }  // namespace
+
+// Item buttons as a player sees them in the strip: every one must be told apart from the others of its
+// category, and its picture must fill its tile rather than sit as a speck in it.
+namespace thumbs {
+
+constexpr int kSize = 200;
+// The picture's square inside the 200 px button (the rest is the slot's rim).
+constexpr int kInner0 = 21, kInner1 = 179;
+
+struct Rgba {
+    double r, g, b, a;
+};
+
+std::vector<Rgba> Pixels(cairo_surface_t* s) {
+    cairo_surface_flush(s);
+    std::vector<Rgba> out;
+    const unsigned char* d = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int y = kInner0; y < kInner1; ++y)
+        for (int x = kInner0; x < kInner1; ++x) {
+            uint32_t px;
+            std::memcpy(&px, d + y * stride + x * 4, 4);
+            out.push_back({static_cast<double>((px >> 16) & 255), static_cast<double>((px >> 8) & 255),
+                           static_cast<double>(px & 255), static_cast<double>(px >> 24)});
+        }
+    return out;
+}
+
+// Mean colour distance per pixel, 0..255.
+double Difference(const std::vector<Rgba>& a, const std::vector<Rgba>& b) {
+    double sum = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        sum += (std::abs(a[i].r - b[i].r) + std::abs(a[i].g - b[i].g) + std::abs(a[i].b - b[i].b)) / 3;
+    return sum / static_cast<double>(a.size());
+}
+
+std::map<std::string, std::vector<std::pair<std::string, std::vector<Rgba>>>> ButtonsByCategory() {
+    std::map<std::string, std::vector<std::pair<std::string, std::vector<Rgba>>>> out;
+    for (const auto& item : ReadLines(kAssets / "items.txt")) {
+        const std::string c = Category(item);
+        art::SurfacePtr s = LoadPng(kAssets / "BTNSSTICKERS" / c / (item + "_off.png"));
+        if (cairo_image_surface_get_width(s.get()) != kSize) {
+            ADD_FAILURE() << item << " button is not " << kSize << " px";
+            continue;
+        }
+        out[c].emplace_back(item, Pixels(s.get()));
+    }
+    return out;
+}
+
+}  // namespace thumbs
+
+TEST(ArtButtons, EveryButtonOfACategoryLooksDifferentFromEveryOther) {
+    // Mean colour distance per pixel (0..255): below this, two buttons read as the same picture at strip size.
+    // Make-up differs in a small feature on the same face, so the bar is one that a copy or a near-copy fails.
+    constexpr double kMinDifference = 2.0;
+    for (const auto& [c, buttons] : thumbs::ButtonsByCategory()) {
+        double closest = 1e9;
+        std::string pair;
+        for (size_t i = 0; i < buttons.size(); ++i)
+            for (size_t j = i + 1; j < buttons.size(); ++j) {
+                const double d = thumbs::Difference(buttons[i].second, buttons[j].second);
+                if (d < closest) {
+                    closest = d;
+                    pair = buttons[i].first + " / " + buttons[j].first;
+                }
+            }
+        EXPECT_GT(closest, kMinDifference) << c << ": " << pair;
+    }
+}
+
+TEST(ArtButtons, EachPictureFillsAFairShareOfItsTile) {
+    // Pixels that differ from the bare slot are the item's picture.
+    art::SurfacePtr blank = art::NewSurface(thumbs::kSize, thumbs::kSize);
+    {
+        art::ContextPtr cr = art::NewContext(blank.get());
+        art::DrawSlot(cr.get(), thumbs::kSize, false, false);
+    }
+    const auto slot = thumbs::Pixels(blank.get());
+    // Thin things (wire frames, a fine chain) cover least; a speck in an empty tile is far below this.
+    constexpr double kMinShare = 0.05;
+    for (const auto& [c, buttons] : thumbs::ButtonsByCategory())
+        for (const auto& [item, px] : buttons) {
+            size_t covered = 0;
+            for (size_t i = 0; i < px.size(); ++i)
+                if (std::abs(px[i].r - slot[i].r) + std::abs(px[i].g - slot[i].g) + std::abs(px[i].b - slot[i].b) > 30)
+                    ++covered;
+            const double share = static_cast<double>(covered) / static_cast<double>(px.size());
+            EXPECT_GT(share, kMinShare) << item;
+        }
+}
+
+TEST(ArtButtons, MakeUpCategoriesHaveIconsOfTheirOwn) {
+    // The pictures above the names, compared by colour: three categories, three pictures.
+    std::vector<std::vector<thumbs::Rgba>> icons;
+    for (const char* c : {"eyebrows", "shadows", "lips"}) {
+        art::SurfacePtr s = LoadPng(kAssets / "categories" / (std::string(c) + "_off.png"));
+        auto px = thumbs::Pixels(s.get());
+        px.resize(static_cast<size_t>(thumbs::kInner1 - thumbs::kInner0) * 120);  // rows above the label
+        icons.push_back(px);
+    }
+    for (size_t i = 0; i < icons.size(); ++i)
+        for (size_t j = i + 1; j < icons.size(); ++j) EXPECT_GT(thumbs::Difference(icons[i], icons[j]), 8.0) << i << j;
+}

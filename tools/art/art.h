@@ -30,6 +30,10 @@ const std::vector<std::string>& LayerOrder();
 // A contact sheet path, when given, is drawn by the same worker threads (it is not in the manifest).
 int WriteAll(const std::string& dir, int threads, const std::string& contact_sheet = "");
 bool WriteContactSheet(const std::string& path);
+// Every item button of one category, read from a resource folder, in a grid with the category's icons below.
+// PNG files in rows of `cols`, each cell the size of the largest, on a light ground.
+bool WriteSheet(const std::string& path, int cols, const std::vector<std::string>& files);
+bool WriteButtonSheet(const std::string& category, const std::string& assets, const std::string& path);
 
 // The game's icon, square, in the sizes desktops look for.
 const std::vector<int>& IconSizes();

@@ -7,12 +7,32 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tools/art/art.h"
 
-constexpr const char* kUsage = "usage: modavel_art [--out DIR] [--contact-sheet FILE.png] [--icons DIR] [--threads N]\n";
+constexpr const char* kUsage =
+    "usage: modavel_art [--out DIR] [--contact-sheet FILE.png] [--icons DIR] [--threads N]\n"
+    "       modavel_art --button-sheet CATEGORY ASSETS_DIR FILE.png\n"
+    "       modavel_art --sheet OUT.png COLS IN.png...\n";
 
 int main(int argc, char** argv) {
+    if (argc >= 4 && std::string(argv[1]) == "--sheet") {
+        // --sheet OUT.png COLS IN.png...: pictures side by side in rows, for contact sheets of game screens.
+        std::vector<std::string> in(argv + 4, argv + argc);
+        const int status = art::WriteSheet(argv[2], std::atoi(argv[3]), in) ? 0 : 1;
+        if (status) std::fprintf(stderr, "modavel_art: cannot write %s\n", argv[2]);
+        cairo_debug_reset_static_data();
+        FcFini();
+        return status;
+    }
+    if (argc == 5 && std::string(argv[1]) == "--button-sheet") {
+        const int status = art::WriteButtonSheet(argv[2], argv[3], argv[4]) ? 0 : 1;
+        if (status) std::fprintf(stderr, "modavel_art: cannot write %s\n", argv[4]);
+        cairo_debug_reset_static_data();
+        FcFini();
+        return status;
+    }
     std::string out, sheet, icons;
     int threads = static_cast<int>(std::thread::hardware_concurrency());
     for (int i = 1; i < argc; ++i) {

@@ -225,8 +225,8 @@ const Theme kThemes[] = {
 };
 
 // A small emblem for each theme, drawn around (cx, cy) at scale s.
-void ThemeEmblem(cairo_t* cr, int index, double cx, double cy, double s) {
-    SetColor(cr, kWhite, 0.9);
+void ThemeEmblem(cairo_t* cr, int index, double cx, double cy, double s, Rgb ink = Rgb{1, 1, 1}) {
+    SetColor(cr, ink, 0.95);
     switch (index) {
         case 0:  // sneaker
             RoundRect(cr, cx - 60 * s, cy - 10 * s, 120 * s, 40 * s, 18 * s);
@@ -241,19 +241,47 @@ void ThemeEmblem(cairo_t* cr, int index, double cx, double cy, double s) {
             cairo_set_line_width(cr, 8 * s);
             cairo_stroke(cr);
             break;
-        case 2:  // balloons
-        case 8:
+        case 2:  // balloons on strings
             for (int k = -1; k <= 1; ++k) {
                 Ellipse(cr, cx + k * 36 * s, cy - 16 * s - std::abs(k) * 8 * s, 24 * s, 30 * s);
+                cairo_fill(cr);
+                cairo_move_to(cr, cx + k * 36 * s, cy + 14 * s - std::abs(k) * 8 * s);
+                cairo_line_to(cr, cx, cy + 56 * s);
+            }
+            cairo_set_line_width(cr, 3 * s);
+            cairo_stroke(cr);
+            break;
+        case 8:  // a cake with candles
+            RoundRect(cr, cx - 52 * s, cy - 2 * s, 104 * s, 52 * s, 8 * s);
+            cairo_fill(cr);
+            RoundRect(cr, cx - 38 * s, cy - 34 * s, 76 * s, 34 * s, 8 * s);
+            cairo_fill(cr);
+            for (int k = -1; k <= 1; ++k) {
+                cairo_rectangle(cr, cx + k * 22 * s - 3 * s, cy - 58 * s, 6 * s, 22 * s);
+                cairo_fill(cr);
+                Ellipse(cr, cx + k * 22 * s, cy - 66 * s, 5 * s, 8 * s);
                 cairo_fill(cr);
             }
             break;
         case 3:  // camera
             Camera(cr, cx, cy, s * 1.4);
             break;
-        case 4:  // disco ball
-            cairo_arc(cr, cx, cy, 46 * s, 0, 2 * M_PI);
+        case 4:  // disco ball on its chain
+            cairo_arc(cr, cx, cy + 8 * s, 44 * s, 0, 2 * M_PI);
             cairo_fill(cr);
+            cairo_move_to(cr, cx, cy - 36 * s);
+            cairo_line_to(cr, cx, cy - 62 * s);
+            cairo_set_line_width(cr, 4 * s);
+            cairo_stroke(cr);
+            SetColor(cr, kWhite, 0.8);
+            cairo_set_line_width(cr, 2 * s);
+            for (int k = -2; k <= 2; ++k) {
+                cairo_move_to(cr, cx - 44 * s, cy + 8 * s + k * 16 * s);
+                cairo_line_to(cr, cx + 44 * s, cy + 8 * s + k * 16 * s);
+                cairo_move_to(cr, cx + k * 16 * s, cy - 34 * s);
+                cairo_line_to(cr, cx + k * 16 * s, cy + 50 * s);
+            }
+            cairo_stroke(cr);
             break;
         case 5:  // snowflake
             cairo_set_line_width(cr, 8 * s);
@@ -308,12 +336,23 @@ void ThemePicture(cairo_t* cr, int index, double w, double h, bool banner) {
         ThemeEmblem(cr, index, w - 110, h / 2, 0.9);
         Text(cr, t.title, w / 2, h / 2, 74, kWhite, w - 300, Darker(Hex(t.b), 0.5), 5);
     } else {
-        ThemeEmblem(cr, index, w / 2, h * 0.33, 1.6);
-        SetColor(cr, kWhite, 0.25);
-        RoundRect(cr, 40, h * 0.6, w - 80, h * 0.3, 30);
+        // The emblem in the theme's own dark colour on a white medallion, so it reads on the busy backdrop.
+        const double mx = w / 2, my = h * 0.37, mr = h * 0.18;
+        SetColor(cr, Darker(Hex(t.b), 0.5), 0.35);
+        cairo_arc(cr, mx + 4, my + 6, mr, 0, 2 * M_PI);
         cairo_fill(cr);
-        Text(cr, t.title, w / 2, h * 0.75, 96, kWhite, w - 120, Darker(Hex(t.b), 0.5), 6);
-        Text(cr, "THEME", w / 2, h * 0.12, 36, kWhite, w, Darker(Hex(t.a), 0.4), 3);
+        SetColor(cr, kWhite);
+        cairo_arc(cr, mx, my, mr, 0, 2 * M_PI);
+        cairo_fill_preserve(cr);
+        SetColor(cr, Darker(Hex(t.a), 0.2));
+        cairo_set_line_width(cr, 6);
+        cairo_stroke(cr);
+        ThemeEmblem(cr, index, mx, my, 1.5, Darker(Hex(t.b), 0.25));
+        SetColor(cr, Darker(Hex(t.b), 0.4), 0.55);
+        RoundRect(cr, 40, h * 0.62, w - 80, h * 0.3, 30);
+        cairo_fill(cr);
+        Text(cr, t.title, w / 2, h * 0.77, 100, kWhite, w - 120, Darker(Hex(t.b), 0.6), 6);
+        Text(cr, "THEME", w / 2, h * 0.1, 56, kWhite, w, Darker(Hex(t.a), 0.5), 5);
     }
 }
 
@@ -617,6 +656,41 @@ std::vector<Picture> UiPictures() {
                      }
                  }});
     v.push_back({"ui/panel", 900, 1200, [](cairo_t* cr) { Panel(cr, 900, 1200); }});
+    // The round DONE button that stands beside her, clear of her feet and her dog.
+    v.push_back({"ui/completed_round", 180, 180, [](cairo_t* cr) {
+                     SetColor(cr, kPlum, 0.3);
+                     cairo_arc(cr, 90, 96, 82, 0, 2 * M_PI);
+                     cairo_fill(cr);
+                     cairo_arc(cr, 90, 88, 82, 0, 2 * M_PI);
+                     Gradient(cr, 6, 170, Hex(0xff8fb1), Hex(0xe91e63));
+                     cairo_fill_preserve(cr);
+                     SetColor(cr, kWhite);
+                     cairo_set_line_width(cr, 6);
+                     cairo_stroke(cr);
+                     cairo_set_line_width(cr, 12);
+                     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+                     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+                     cairo_move_to(cr, 56, 68);
+                     cairo_line_to(cr, 80, 92);
+                     cairo_line_to(cr, 124, 44);
+                     cairo_stroke(cr);
+                     Text(cr, "DONE", 90, 128, 40, kWhite, 140, Hex(0xad1457), 4);
+                 }});
+    // "You are here": a gold ring with a pointer, laid round the marker of the level to play.
+    v.push_back({"map/here", 200, 230, [](cairo_t* cr) {
+                     SetColor(cr, kGold, 0.35);
+                     cairo_arc(cr, 100, 130, 96, 0, 2 * M_PI);
+                     cairo_fill(cr);
+                     SetColor(cr, kGold);
+                     cairo_set_line_width(cr, 12);
+                     cairo_arc(cr, 100, 130, 84, 0, 2 * M_PI);
+                     cairo_stroke(cr);
+                     Polygon(cr, {{70, 0}, {130, 0}, {100, 40}});
+                     cairo_fill_preserve(cr);
+                     SetColor(cr, Hex(0xb8860b));
+                     cairo_set_line_width(cr, 3);
+                     cairo_stroke(cr);
+                 }});
     v.push_back({"ui/item_slot", 200, 200, [](cairo_t* cr) { DrawSlot(cr, 200, false, false); }});
     v.push_back({"ui/item_slot_pressed", 200, 200, [](cairo_t* cr) { DrawSlot(cr, 200, true, false); }});
     v.push_back({"ui/category_slot", 200, 200, [](cairo_t* cr) { DrawSlot(cr, 200, false, true); }});

@@ -11,6 +11,14 @@ void DrawSkirt(cairo_t* cr, Rng& rng);
 void DrawPants(cairo_t* cr, Rng& rng);
 void DrawCoat(cairo_t* cr, Rng& rng);
 void DrawShoes(cairo_t* cr, Rng& rng);
+// The same shoes as a pair seen from the side (toes right), as a shop shows them: the button picture.
+void DrawShoesShopView(cairo_t* cr, Rng& rng);
+struct ShoeLook {
+    int kind = 0;  // 0 sneaker, 1 pump, 2 ankle boot, 3 tall boot, 4 sandal, 5 flat, 6 platform
+    Fabric fabric;
+    Rgb accent;
+};
+ShoeLook PickShoeLook(Rng& rng);
 void DrawHair(cairo_t* cr, Rng& rng);
 void DrawHat(cairo_t* cr, Rng& rng);
 void DrawGlasses(cairo_t* cr, Rng& rng);

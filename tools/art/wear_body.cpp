@@ -370,7 +370,8 @@ void DrawDress(cairo_t* cr, Rng& rng) {
     const double waist_y = rng.Chance(0.25) ? 530 : (rng.Chance(0.2) ? 680 : 600);
     st.hem_y = waist_y + 10;
     SkirtStyle sk = PickSkirtStyle(rng, waist_y);
-    if (rng.Chance(0.25)) sk.hem_y = 1180;  // gown
+    if (rng.Chance(0.25)) sk.hem_y = 1132;  // gown, down to the ankles: the shoes still show below
+    sk.hem_y = std::min(sk.hem_y, 1132.0);
     sk.hem_half = std::max(sk.hem_half, 100.0);
     Fabric f = PickFabric(rng, 0.45);
     if (rng.Chance(0.15)) f.print = Print::kSequin;
@@ -397,7 +398,8 @@ void DrawSkirt(cairo_t* cr, Rng& rng) {
 }
 
 void DrawPants(cairo_t* cr, Rng& rng) {
-    static const std::vector<double> kLengths = {0.2, 0.3, 0.72, 1.0, 1.0, 1.0, 1.0};
+    // Shorts reach well below the crotch, so even they show two legs.
+    static const std::vector<double> kLengths = {0.3, 0.36, 0.72, 1.0, 1.0, 1.0, 1.0};
     const double len = rng.Pick(kLengths);
     const int cut = rng.Int(0, 3);  // skinny, straight, wide, flare
     Fabric f = PickFabric(rng, 0.35);
@@ -411,9 +413,9 @@ void DrawPants(cairo_t* cr, Rng& rng) {
         SmoothClosed(c, {{kCx - TorsoHalf(598) - 5, 596},
                          {kCx + TorsoHalf(598) + 5, 596},
                          {kCx + TorsoHalf(700) + 7, 700},
-                         {kCx + 102, 790},
-                         {kCx, 800},
-                         {kCx - 102, 790},
+                         {kCx + 100, 756},
+                         {kCx, 766},
+                         {kCx - 100, 756},
                          {kCx - TorsoHalf(700) - 7, 700}});
     });
     for (int s : {-1, 1}) {
@@ -433,8 +435,14 @@ void DrawPants(cairo_t* cr, Rng& rng) {
                     pts[i] = {mid[i].x + (pts[i].x - mid[i].x) * k, mid[i].y + (pts[i].y - mid[i].y) * k};
                 }
             }
+            // Full-length hems stop at the ankle so the shoes stay in view.
             if (len >= 1.0)
-                for (auto& p : pts) p.y = std::min(p.y + (p.y > 1150 ? 12 : 0), 1188.0);
+                for (auto& p : pts) p.y = std::min(p.y, 1160.0);
+            // However wide the cut, a gap opens between the legs below the crotch: trousers, not a skirt.
+            for (auto& p : pts) {
+                const double gap = 16 * std::clamp((p.y - 770) / 50.0, 0.0, 1.0);
+                p.x = s < 0 ? std::min(p.x, kCx - gap) : std::max(p.x, kCx + gap);
+            }
             SmoothClosed(c, pts);
         });
     }

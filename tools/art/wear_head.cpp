@@ -304,12 +304,19 @@ void DrawHat(cairo_t* cr, Rng& rng) {
     };
     switch (kind) {
         case 0:  // beret
-            Piece(cr, [](cairo_t* c) { Ellipse(c, kCx + 16, 148, 124, 50, -0.14); }, f, box, 3, [](cairo_t* c) {
+            // A soft crown tilted to one side, seated on a rim that hugs the head above the brows.
+            Piece(cr, [](cairo_t* c) { Ellipse(c, kCx + 14, 148, 104, 44, -0.12); }, f, box, 3, [](cairo_t* c) {
                 SetColor(c, Hex(0x000000), 0.15);
-                Ellipse(c, kCx + 16, 176, 110, 20, -0.14);
+                Ellipse(c, kCx + 10, 170, 92, 16, -0.12);
                 cairo_fill(c);
             });
-            Piece(cr, [](cairo_t* c) { RoundRect(c, kCx + 20, 88, 10, 20, 4); }, f, box, 2);
+            Piece(cr,
+                  [](cairo_t* c) {
+                      SmoothClosed(c, {{kCx - 88, 204}, {kCx - 60, 170}, {kCx, 160}, {kCx + 60, 170}, {kCx + 88, 204},
+                                       {kCx + 80, 214}, {kCx + 50, 186}, {kCx, 178}, {kCx - 50, 186}, {kCx - 80, 214}});
+                  },
+                  Fabric{Darker(f.base, 0.2), Darker(f.base, 0.2), Print::kSolid, 1, 0.2}, box, 2.5);
+            Piece(cr, [](cairo_t* c) { RoundRect(c, kCx + 18, 92, 10, 18, 4); }, f, box, 2);
             break;
         case 1:  // cap
             Piece(cr,
@@ -489,9 +496,13 @@ void DrawGlasses(cairo_t* cr, Rng& rng) {
         cairo_set_source(cr, g);
         cairo_fill_preserve(cr);
         cairo_pattern_destroy(g);
+        // A darker edge under the frame, so light frames show on a white button and a pale face.
+        SetColor(cr, Luma(frame) > 0.7 ? Hex(0x8a8a96) : Darker(frame, 0.45));
+        cairo_set_line_width(cr, thick + 3);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke_preserve(cr);
         SetColor(cr, frame);
         cairo_set_line_width(cr, thick);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         cairo_stroke(cr);
         // Glint.
         SetColor(cr, Hex(0xffffff), 0.6);
@@ -501,7 +512,7 @@ void DrawGlasses(cairo_t* cr, Rng& rng) {
         cairo_line_to(cr, gx + 10, kEyeY - 18);
         cairo_stroke(cr);
     }
-    SetColor(cr, frame);
+    SetColor(cr, Luma(frame) > 0.7 ? Hex(0x8a8a96) : frame);
     cairo_set_line_width(cr, thick * 0.8);
     cairo_move_to(cr, kCx - 8, kEyeY - 6);
     cairo_curve_to(cr, kCx - 4, kEyeY - 12, kCx + 4, kEyeY - 12, kCx + 8, kEyeY - 6);

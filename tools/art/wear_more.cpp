@@ -68,13 +68,34 @@ void DrawNecklace(cairo_t* cr, Rng& rng) {
             Gem(cr, p.x, p.y + 14, rng.Real(10, 16), gem, rng.Int(0, 3));
             break;
         }
-        case 1:
+        case 1: {
+            // Pearls: each string its own colour, size and number of strands, some with a drop pendant.
+            static const std::vector<uint32_t> kPearls = {0xfaf3ea, 0xf3d9c8, 0xf8c8d8, 0x8d8d99, 0x3a3446,
+                                                          0xe8d28a, 0xd8e8f0};
+            const Rgb pearl = Hex(rng.Pick(kPearls));
+            const int strands = rng.Int(1, 3);
+            const double r = rng.Real(5, 9.5);
+            const double top = strands == 1 ? drop : std::min(drop, 470.0);
+            for (int k = 0; k < strands; ++k) {
+                const double d = top + k * (r * 2 + 12);
+                const int n = static_cast<int>(150 / r) + k * 3;
+                for (int i = 0; i <= n; ++i) {
+                    const Pt p = NeckCurve(static_cast<double>(i) / n, d);
+                    Gem(cr, p.x, p.y, r, pearl, 3);
+                }
+            }
+            if (rng.Chance(0.5)) {
+                const Pt p = NeckCurve(0.5, top + (strands - 1) * (r * 2 + 12));
+                Gem(cr, p.x, p.y + r + 12, r + 6, gem, rng.Int(0, 2));
+            }
+            break;
+        }
         case 4: {
             const int n = 26;
             for (int i = 0; i <= n; ++i) {
                 const Pt p = NeckCurve(static_cast<double>(i) / n, drop);
-                const Rgb bead = kind == 1 ? Hex(0xfaf3ea) : (i % 3 == 0 ? gem : (i % 3 == 1 ? metal : PickGem(rng)));
-                Gem(cr, p.x, p.y, kind == 1 ? 6.5 : 7.5, bead, 3);
+                const Rgb bead = i % 3 == 0 ? gem : (i % 3 == 1 ? metal : PickGem(rng));
+                Gem(cr, p.x, p.y, 7.5, bead, 3);
             }
             break;
         }
@@ -122,16 +143,47 @@ void DrawScarf(cairo_t* cr, Rng& rng) {
             Polygon(c, {{kCx + s * 4, 420}, {kCx + s * 44, 420}, {kCx + s * 30, 590}, {kCx - s * 12, 586}});
         });
     } else if (kind == 1) {
-        parts.push_back([](cairo_t* c) { RoundRect(c, kCx - 84, 376, 168, 92, 40); });  // chunky cowl
+        // Round scarf: a second loop hangs down over the chest.
+        parts.push_back([](cairo_t* c) {
+            SmoothClosed(c, {{kCx - 70, 400}, {kCx + 70, 400}, {kCx + 58, 500}, {kCx, 540}, {kCx - 58, 500}});
+        });
     } else {
-        parts.push_back([s](cairo_t* c) { Polygon(c, {{kCx - 40, 420}, {kCx + 40, 420}, {kCx + s * 6, 520}}); });
+        // Snood: a tall knitted tube standing round the neck, spreading onto the shoulders.
+        parts.push_back([](cairo_t* c) {
+            SmoothClosed(c, {{kCx - 50, 348}, {kCx + 50, 348}, {kCx + 66, 388}, {kCx + 90, 436}, {kCx, 452},
+                             {kCx - 90, 436}, {kCx - 66, 384}});
+        });
     }
     Piece(cr, parts, f, box, 3, [&](cairo_t* c) {
-        SetColor(c, OutlineOf(f.base), 0.4);
-        cairo_set_line_width(c, 2);
+        SetColor(c, OutlineOf(f.base), 0.45);
+        cairo_set_line_width(c, 2.5);
         cairo_move_to(c, kCx - 60, 392);
         cairo_curve_to(c, kCx - 20, 410, kCx + 20, 410, kCx + 60, 392);
         cairo_stroke(c);
+        if (kind == 1) {
+            // The inner edge of the hanging loop, and its folds.
+            SetColor(c, Darker(f.base, 0.3), 0.55);
+            Ellipse(c, kCx, 462, 34, 30);
+            cairo_fill(c);
+            SetColor(c, OutlineOf(f.base), 0.45);
+            for (int k = -1; k <= 1; k += 2) {
+                cairo_move_to(c, kCx + k * 64, 420);
+                cairo_curve_to(c, kCx + k * 50, 470, kCx + k * 30, 510, kCx, 524);
+            }
+            cairo_stroke(c);
+        } else if (kind == 2) {
+            // Knit ribs down the tube and the roll at its top.
+            SetColor(c, OutlineOf(f.base), 0.35);
+            cairo_set_line_width(c, 3);
+            for (int k = -4; k <= 4; ++k) {
+                cairo_move_to(c, kCx + k * 11, 352);
+                cairo_line_to(c, kCx + k * 18, 446);
+            }
+            cairo_stroke(c);
+            SetColor(c, Darker(f.base, 0.25), 0.6);
+            Ellipse(c, kCx, 352, 46, 8);
+            cairo_fill(c);
+        }
     });
     if (kind == 0) {
         // Fringe.
@@ -243,12 +295,21 @@ void DrawBag(cairo_t* cr, Rng& rng) {
     }
 }
 
+ShoeLook PickShoeLook(Rng& rng) {
+    ShoeLook l;
+    l.kind = rng.Int(0, 6);
+    l.fabric = PickFabric(rng, 0.2);
+    l.fabric.shine = l.kind == 1 || l.kind == 3 ? 0.8 : 0.3;
+    if (l.kind == 0 && rng.Chance(0.6)) l.fabric.base = Hex(0xfafafa);
+    l.accent = PickAccent(rng, l.fabric.base);
+    return l;
+}
+
 void DrawShoes(cairo_t* cr, Rng& rng) {
-    const int kind = rng.Int(0, 6);  // sneakers, pumps, ankle boots, knee boots, sandals, flats, platforms
-    Fabric f = PickFabric(rng, 0.2);
-    f.shine = kind == 1 || kind == 3 ? 0.8 : 0.3;
-    if (kind == 0 && rng.Chance(0.6)) f.base = Hex(0xfafafa);
-    const Rgb accent = PickAccent(rng, f.base);
+    const ShoeLook look = PickShoeLook(rng);
+    const int kind = look.kind;  // sneakers, pumps, ankle boots, knee boots, sandals, flats, platforms
+    const Fabric f = look.fabric;
+    const Rgb accent = look.accent;
     const Box box{220, 900, 500, 1260};
     for (int s : {-1, 1}) {
         const Pt c = FootCenter(s);
@@ -335,12 +396,166 @@ void DrawShoes(cairo_t* cr, Rng& rng) {
     }
 }
 
+namespace {
+
+// One shoe seen from its side, toe to the right, standing on y = ground: the way shops show them.
+void SideShoe(cairo_t* cr, const ShoeLook& look, double heel_x, double toe_x, double ground) {
+    const double H = heel_x, T = toe_x, G = ground;
+    const Fabric& f = look.fabric;
+    const Rgb accent = look.accent;
+    const Rgb sole_color = look.kind == 0 ? Hex(0xfafafa) : Darker(f.base, 0.45);
+    const Box box{H - 40, G - 560, T + 20, G + 10};
+    double h = 0;  // heel height
+    switch (look.kind) {
+        case 1: h = 150; break;   // pump
+        case 2: h = 60; break;    // ankle boot
+        case 3: h = 70; break;    // tall boot
+        case 4: h = 80; break;    // sandal
+        case 6: h = 120; break;   // platform
+        default: h = 0; break;    // sneaker, flat
+    }
+    auto fill = [&](const PathFn& path, Rgb c) {
+        cairo_new_path(cr);
+        path(cr);
+        SetColor(cr, c);
+        cairo_fill_preserve(cr);
+        SetColor(cr, OutlineOf(c));
+        cairo_set_line_width(cr, 4);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(cr);
+    };
+    // Heels first: the upper overlaps their tops.
+    if (look.kind == 1) {
+        fill([&](cairo_t* c) { Polygon(c, {{H - 4, G - h + 6}, {H + 40, G - h + 18}, {H + 30, G}, {H + 16, G}}); },
+             sole_color);
+    } else if (look.kind == 2 || look.kind == 3 || look.kind == 4 || look.kind == 6) {
+        const double w = look.kind == 6 ? 70 : 52;
+        fill([&](cairo_t* c) { Polygon(c, {{H - 2, G - h + 6}, {H + w, G - h + 16}, {H + w - 6, G}, {H + 4, G}}); },
+             sole_color);
+    }
+    if (look.kind == 6)  // the platform under the toes
+        fill([&](cairo_t* c) { SmoothClosed(c, {{T - 200, G - 34}, {T - 10, G - 40}, {T + 8, G - 16}, {T - 6, G}, {T - 200, G}}); },
+             sole_color);
+    const double lift = look.kind == 6 ? 36 : 0;
+    // The foot's line from heel seat to ball and toe.
+    const Pt seat{H + 4, G - h}, ball{T - 140, G - 6 - lift}, tip{T, G - 14 - lift};
+    std::vector<Pt> upper;
+    switch (look.kind) {
+        case 0:  // sneaker: high collar, tongue, thick sole
+            upper = {{H, G - 34}, {H - 6, G - 128}, {H + 40, G - 138}, {H + 110, G - 116}, {H + 196, G - 156},
+                     {H + 236, G - 122}, {T - 40, G - 84}, {T + 2, G - 46}, {T - 10, G - 30}};
+            break;
+        case 5:  // flat: a low vamp
+            upper = {{H, G - 14}, {H - 4, G - 72}, {H + 60, G - 62}, {H + 190, G - 50}, {T - 60, G - 54},
+                     {T - 6, G - 34}, {T, G - 14}};
+            break;
+        case 2:  // ankle boot
+            upper = {seat, {H - 8, G - h - 190}, {H + 110, G - h - 196}, {H + 126, G - h - 90}, {T - 70, G - 64 - lift},
+                     {T - 6, G - 34 - lift}, tip, ball, {H + 70, G - h + 26}};
+            break;
+        case 3:  // tall boot, up to the knee
+            upper = {seat, {H - 18, G - h - 420}, {H + 112, G - h - 432}, {H + 104, G - h - 230}, {H + 130, G - h - 80},
+                     {T - 70, G - 64}, {T - 6, G - 34}, tip, ball, {H + 70, G - h + 26}};
+            break;
+        case 4:  // sandal: only the footbed here, straps below
+            upper = {seat, {H - 2, G - h - 16}, {H + 90, G - h + 20}, {T - 150, G - 26}, {T - 4, G - 28}, tip, ball,
+                     {H + 70, G - h + 32}};
+            break;
+        default:  // pump and platform: heel counter, low throat, pointed toe box
+            upper = {seat, {H - 4, G - h - 58}, {H + 70, G - h - 24}, {T - 180, G - 64 - lift}, {T - 80, G - 58 - lift},
+                     {T - 8, G - 32 - lift}, tip, ball, {H + 70, G - h + 30}};
+            break;
+    }
+    if (look.kind == 0)  // the sneaker's sole, with a stripe
+        fill([&](cairo_t* c) { SmoothClosed(c, {{H - 10, G - 40}, {T + 4, G - 44}, {T + 12, G - 18}, {T - 4, G}, {H - 4, G}}); },
+             sole_color);
+    Piece(cr, [&](cairo_t* c) { SmoothClosed(c, upper); }, f, box, 4, [&](cairo_t* c) {
+        SetColor(c, accent);
+        cairo_set_line_width(c, 6);
+        cairo_set_line_cap(c, CAIRO_LINE_CAP_ROUND);
+        if (look.kind == 0) {
+            for (int k = 0; k < 4; ++k) {  // laces
+                const double x = H + 200 + k * 32, y = G - 146 + k * 17;
+                cairo_move_to(c, x - 12, y - 8);
+                cairo_line_to(c, x + 12, y + 8);
+                cairo_move_to(c, x - 12, y + 8);
+                cairo_line_to(c, x + 12, y - 8);
+            }
+            cairo_stroke(c);
+            cairo_set_line_width(c, 12);  // side stripe
+            cairo_move_to(c, H + 40, G - 60);
+            cairo_curve_to(c, H + 120, G - 60, H + 200, G - 80, H + 260, G - 120);
+            cairo_stroke(c);
+        } else if (look.kind == 2 || look.kind == 3) {
+            const double top = look.kind == 2 ? G - h - 193 : G - h - 426;
+            cairo_set_line_width(c, 14);  // a contrast cuff
+            cairo_move_to(c, H - 30, top + 10);
+            cairo_line_to(c, H + 130, top + 4);
+            cairo_stroke(c);
+            SetColor(c, OutlineOf(f.base), 0.6);  // the zip
+            cairo_set_line_width(c, 3);
+            cairo_move_to(c, H + 20, top + 24);
+            cairo_line_to(c, H + 30, G - h - 10);
+            cairo_stroke(c);
+        } else if (look.kind == 5) {
+            const double bx = H + 200, by = G - 52;  // a bow at the throat
+            Polygon(c, {{bx, by}, {bx - 24, by - 16}, {bx - 24, by + 16}});
+            Polygon(c, {{bx, by}, {bx + 24, by - 16}, {bx + 24, by + 16}});
+            cairo_fill(c);
+            Ellipse(c, bx, by, 7, 8);
+            SetColor(c, Darker(accent, 0.2));
+            cairo_fill(c);
+        }
+    });
+    // The sole's edge under the upper.
+    if (look.kind != 0) {
+        SetColor(cr, sole_color);
+        cairo_set_line_width(cr, 8);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        if (look.kind == 5) {
+            cairo_move_to(cr, H + 2, G - 5);
+            cairo_line_to(cr, T - 4, G - 7);
+        } else {
+            cairo_move_to(cr, seat.x + 4, seat.y + 6);
+            cairo_curve_to(cr, H + 110, G - h + 60, ball.x - 60, ball.y + 2, ball.x, ball.y + 2);
+            cairo_line_to(cr, tip.x - 6, tip.y + 6);
+        }
+        cairo_stroke(cr);
+    }
+    if (look.kind == 4) {  // sandal straps: ankle, instep, toes
+        Fabric strap{f.base, f.accent, Print::kSolid, 1, 0.4};
+        Piece(cr, {[&](cairo_t* c) { RoundRect(c, H + 6, G - h - 150, 30, 150, 12); },
+                   [&](cairo_t* c) { RoundRect(c, H - 10, G - h - 160, 150, 28, 12); },
+                   [&](cairo_t* c) { SmoothClosed(c, {{T - 230, G - 40}, {T - 190, G - 112}, {T - 160, G - 108}, {T - 190, G - 34}}); },
+                   [&](cairo_t* c) { SmoothClosed(c, {{T - 120, G - 24}, {T - 80, G - 76}, {T - 30, G - 64}, {T - 20, G - 24}, {T - 50, G - 50}, {T - 90, G - 54}}); }},
+              strap, box, 3);
+        Gem(cr, H + 110, G - h - 146, 9, accent, 4);
+    }
+}
+
+}  // namespace
+
+void DrawShoesShopView(cairo_t* cr, Rng& rng) {
+    const ShoeLook look = PickShoeLook(rng);
+    // The far shoe of the pair peeks out behind, a shade darker.
+    ShoeLook far = look;
+    far.fabric.base = Darker(look.fabric.base, 0.18);
+    far.fabric.accent = Darker(look.fabric.accent, 0.18);
+    cairo_save(cr);
+    // Low shoes stand further apart so the pair fills a square button.
+    const double dy = look.kind == 0 || look.kind == 5 ? -120 : (look.kind == 2 || look.kind == 3 ? -36 : -90);
+    cairo_translate(cr, 60, dy);
+    SideShoe(cr, far, 140, 560, 900);
+    cairo_restore(cr);
+    SideShoe(cr, look, 140, 560, 900);
+}
+
 void DrawDog(cairo_t* cr, Rng& rng) {
     static const std::vector<uint32_t> kCoats = {0xfafafa, 0xf3e2c0, 0xd9a45b, 0x9c6b3e, 0x5d4037, 0x2b2b2b,
                                                  0x9e9e9e, 0xe8c07a, 0xc46a2e, 0xf5f0e6};
     const Rgb coat = Hex(rng.Pick(kCoats));
     const Rgb patch = rng.Chance(0.5) ? Hex(rng.Pick(kCoats)) : coat;
-    const int ears = rng.Int(0, 2);  // floppy, pointed, round
+    const int ears = rng.Int(0, 2);  // floppy, folded, long spaniel ears: all hang down, as dogs' do
     const bool fluffy = rng.Chance(0.3);
     const bool spots = rng.Chance(0.2);
     const double scale = rng.Real(0.8, 1.12);
@@ -370,25 +585,32 @@ void DrawDog(cairo_t* cr, Rng& rng) {
     body.push_back([=](cairo_t* c) { Ellipse(c, ax + 78, 1206, 30, 10, -0.8); });
     Piece(cr, body, fur, box, 3);
     std::vector<PathFn> head;
-    head.push_back([=](cairo_t* c) { Ellipse(c, ax, 1040, 54, 48); });
-    if (ears == 0) {
-        for (int s : {-1, 1})
-            head.push_back([=](cairo_t* c) { Ellipse(c, ax + s * 52, 1048, 16, 36, s * 0.3); });
-    } else if (ears == 1) {
-        for (int s : {-1, 1})
-            head.push_back([=](cairo_t* c) { Polygon(c, {{ax + s * 18, 1000}, {ax + s * 52, 958}, {ax + s * 52, 1020}}); });
-    } else {
-        for (int s : {-1, 1}) head.push_back([=](cairo_t* c) { Ellipse(c, ax + s * 42, 1000, 20, 20); });
-    }
+    head.push_back([=](cairo_t* c) { Ellipse(c, ax, 1036, 52, 46); });
+    // A long muzzle sticking out below the eyes is what makes her a dog rather than a cat or a bear.
+    head.push_back([=](cairo_t* c) { Ellipse(c, ax, 1068, 34, 26); });
     Fabric headf{coat, coat, Print::kSolid, 1, 0.2};
     Piece(cr, head, headf, box, 3, [&](cairo_t* c) {
         SetColor(c, patch);
-        Ellipse(c, ax + 22, 1024, 22, 20);
+        Ellipse(c, ax + 24, 1018, 22, 20);
         cairo_fill(c);
         SetColor(c, Lighter(coat, 0.5));
-        Ellipse(c, ax, 1066, 30, 20);
+        Ellipse(c, ax, 1072, 30, 20);
         cairo_fill(c);
     });
+    // Ears hang down over the sides of the head.
+    const Rgb ear_color = patch.r == coat.r && patch.g == coat.g ? Darker(coat, 0.25) : patch;
+    std::vector<PathFn> ear_parts;
+    for (int s : {-1, 1}) {
+        if (ears == 0)
+            ear_parts.push_back([=](cairo_t* c) { Ellipse(c, ax + s * 52, 1046, 16, 38, s * 0.3); });
+        else if (ears == 1)
+            ear_parts.push_back([=](cairo_t* c) {
+                SmoothClosed(c, {{ax + s * 24, 998}, {ax + s * 70, 1006}, {ax + s * 60, 1050}, {ax + s * 44, 1030}});
+            });
+        else
+            ear_parts.push_back([=](cairo_t* c) { Ellipse(c, ax + s * 56, 1064, 20, 52, s * 0.15); });
+    }
+    Piece(cr, ear_parts, Fabric{ear_color, ear_color, Print::kSolid, 1, 0.2}, box, 3);
     // Face.
     SetColor(cr, Hex(0x1a1212));
     for (int s : {-1, 1}) {
@@ -401,21 +623,23 @@ void DrawDog(cairo_t* cr, Rng& rng) {
         cairo_fill(cr);
     }
     SetColor(cr, Hex(0x1a1212));
-    Ellipse(cr, ax, 1056, 10, 7);
+    SmoothClosed(cr, {{ax - 15, 1054}, {ax + 15, 1054}, {ax, 1070}});  // a big dog's nose
     cairo_fill(cr);
     cairo_set_line_width(cr, 2.5);
-    cairo_move_to(cr, ax - 12, 1068);
-    cairo_curve_to(cr, ax - 6, 1074, ax, 1072, ax, 1064);
-    cairo_curve_to(cr, ax, 1072, ax + 6, 1074, ax + 12, 1068);
+    cairo_move_to(cr, ax, 1068);
+    cairo_line_to(cr, ax, 1076);
+    cairo_move_to(cr, ax - 16, 1076);
+    cairo_curve_to(cr, ax - 8, 1084, ax, 1082, ax, 1076);
+    cairo_curve_to(cr, ax, 1082, ax + 8, 1084, ax + 16, 1076);
     cairo_stroke(cr);
-    if (rng.Chance(0.6)) {
+    if (rng.Chance(0.75)) {  // a panting tongue
         SetColor(cr, Hex(0xf06292));
-        Ellipse(cr, ax, 1080, 7, 10);
+        Ellipse(cr, ax + 2, 1088, 8, 11);
         cairo_fill(cr);
     }
     Fabric collarf{collar, collar, Print::kSolid, 1, 0.5};
-    Piece(cr, [=](cairo_t* c) { RoundRect(c, ax - 38, 1086, 76, 14, 6); }, collarf, box, 2);
-    Gem(cr, ax, 1108, 8, Hex(0xffd54f), rng.Chance(0.5) ? 0 : 3);
+    Piece(cr, [=](cairo_t* c) { RoundRect(c, ax - 38, 1098, 76, 14, 6); }, collarf, box, 2);
+    Gem(cr, ax, 1120, 8, Hex(0xffd54f), rng.Chance(0.5) ? 0 : 3);
     cairo_restore(cr);
 }
 
@@ -495,8 +719,9 @@ void DrawBackdrop(cairo_t* cr, Rng& rng, int w, int h) {
             SetColor(cr, Hex(0x7cb342));
             cairo_rectangle(cr, 0, floor_y + 150, W, H);
             cairo_fill(cr);
+            // Trees stand to the sides: the middle third is where she stands, so nothing pokes out between her feet.
             for (int k = 0; k < 3; ++k) {
-                const double tx = W * (0.15 + 0.35 * k);
+                const double tx = W * (k == 0 ? 0.1 : (k == 1 ? 0.3 : 0.94));
                 SetColor(cr, Hex(0x795548));
                 cairo_rectangle(cr, tx - 18, floor_y - 100, 36, 220);
                 cairo_fill(cr);

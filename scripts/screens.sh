@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Headless shots of every screen of the game and a contact sheet per screen, to judge the layout at a glance.
+#   scripts/screens.sh [OUT_DIR] [WxH]      (default build/screens, the game's default 540x960 window)
+# Writes OUT_DIR/shots/*.png and the sheets OUT_DIR/map.png (map, theme card), OUT_DIR/dressing.png (each
+# category open, an item of it on) and OUT_DIR/contest.png (vote, win, lose). Needs a built tree (./test).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=${1:-build/screens}
+window=${2:-540x960}
+bin=build/bin
+mkdir -p "$out/shots"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=dummy
+shots=$(cd "$out/shots" && pwd)
+
+run() {  # run NAME: plays $work/NAME.txt on a fresh data folder
+    mkdir -p "$work/$1.data"
+    (cd "$shots" && "$OLDPWD/$bin/modavel" --headless --seed 7 --window "$window" --ads result=complete,length=0 --data-dir "$work/$1.data" \
+        --script "$work/$1.txt") >"$work/$1.log" 2>&1 || { cat "$work/$1.log" >&2; exit 1; }
+}
+
+categories="hair dress blouses skirts pants coat shoes necklace earrings glasses hat scarf bags dogs eyebrows shadows lips"
+{
+    echo "until **/Map/Start 20s"
+    echo "wait 1s"
+    echo "shot map.png"
+    echo "click **/Map/Start"
+    echo "wait 1s"
+    echo "shot theme.png"
+    echo "click **/Map/Start"
+    echo "wait 2.5s"
+    for c in $categories; do
+        # These categories open through a rewarded advert first.
+        case $c in scarf|bags|dogs) echo "click **/Content/$c/Lock"; echo "wait 1s" ;; esac
+        echo "click **/Categories/Content/$c"
+        echo "wait 0.3s"
+        echo "click **/${c}_1"
+        echo "wait 2.2s"
+        echo "shot dress_$c.png"
+    done
+    echo "click **/Completed"
+    echo "wait 4s"
+    echo "shot vote.png"
+    echo "until **/WinScreen 30s"
+    echo "wait 1.5s"
+    echo "shot win.png"
+} >"$work/win.txt"
+run win
+printf 'until **/Map/Start 20s\nclick **/Map/Start\nclick **/Map/Start\nwait 2.5s\nclick **/Completed\nuntil **/LoseScreen 30s\nwait 1s\nshot lose.png\n' >"$work/lose.txt"
+run lose
+
+sheet() {  # sheet OUT COLS SHOT...
+    local name=$1 cols=$2
+    shift 2
+    local files=()
+    for s in "$@"; do files+=("$shots/$s.png"); done
+    "$bin/modavel_art" --sheet "$out/$name.png" "$cols" "${files[@]}"
+}
+sheet map 2 map theme
+dress=()
+for c in $categories; do dress+=("dress_$c"); done
+sheet dressing 6 "${dress[@]}"
+sheet contest 3 vote win lose
+echo "screens: $out/map.png $out/dressing.png $out/contest.png (shots in $out/shots)"

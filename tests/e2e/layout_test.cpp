@@ -1,0 +1,351 @@
+// Layout of the real screens as a player meets them: nothing she taps sits on the girl or what she wears,
+// every label fits its box at the game's font, every control is big enough for a finger, and the item strip's
+// panel stands out on every backdrop.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "engine/sprite.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/text.h"
+#include "support/game_world.h"
+#include "wardrobe/clothing_item.h"
+#include "wardrobe/game_manager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Object;
+using engine::Rect;
+
+const fs::path kAssets = MODAVEL_ASSETS_DIR;
+
+void Walk(Object* o, const std::function<void(Object*)>& f) {
+    if (!o->activeInHierarchy()) return;
+    f(o);
+    for (const auto& c : o->children()) Walk(c.get(), f);
+}
+
+std::vector<Object*> ShownObjects() {
+    std::vector<Object*> out;
+    for (const auto& r : engine::Engine::Get().Roots()) Walk(r.get(), [&](Object* o) { out.push_back(o); });
+    return out;
+}
+
+std::string PathOf(const Object* o) {
+    std::string p = o->name();
+    for (const Object* q = o->parent(); q; q = q->parent()) p = q->name() + "/" + p;
+    return p;
+}
+
+bool Overlap(Rect a, Rect b) { return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h; }
+
+std::string Str(Rect r) {
+    std::ostringstream s;
+    s << "(" << r.x << ", " << r.y << ", " << r.w << " x " << r.h << ")";
+    return s.str();
+}
+
+struct Surface {
+    cairo_surface_t* s;
+    explicit Surface(const fs::path& p) : s(cairo_image_surface_create_from_png(p.c_str())) {}
+    ~Surface() { cairo_surface_destroy(s); }
+    bool ok() const { return cairo_surface_status(s) == CAIRO_STATUS_SUCCESS; }
+    int w() const { return cairo_image_surface_get_width(s); }
+    int h() const { return cairo_image_surface_get_height(s); }
+    uint32_t At(int x, int y) const {
+        const unsigned char* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+        uint32_t px;
+        std::memcpy(&px, row + x * 4, 4);
+        return px;
+    }
+};
+
+// The painted part of a picture, as a share of its size (pictures share one canvas, so the object's rect
+// times this is where the paint is on screen).
+struct Share {
+    double x0 = 1, y0 = 1, x1 = 0, y1 = 0;
+};
+Share PaintedShare(const fs::path& p) {
+    static std::map<std::string, Share> cache;
+    if (auto it = cache.find(p.string()); it != cache.end()) return it->second;
+    Surface s(p);
+    Share b;
+    if (s.ok()) {
+        int x0 = s.w(), y0 = s.h(), x1 = -1, y1 = -1;
+        for (int y = 0; y < s.h(); ++y)
+            for (int x = 0; x < s.w(); ++x)
+                if ((s.At(x, y) >> 24) > 16) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        if (x1 >= x0) b = {double(x0) / s.w(), double(y0) / s.h(), double(x1 + 1) / s.w(), double(y1 + 1) / s.h()};
+    }
+    return cache[p.string()] = b;
+}
+Rect Part(Rect r, Share b) {
+    return {static_cast<float>(r.x + r.w * b.x0), static_cast<float>(r.y + r.h * b.y0),
+            static_cast<float>(r.w * (b.x1 - b.x0)), static_cast<float>(r.h * (b.y1 - b.y0))};
+}
+
+// Where the girl's figure and everything she wears is painted on screen (the backdrop aside).
+std::vector<std::pair<std::string, Rect>> WornParts(testing_support::GameWorld& world) {
+    std::vector<std::pair<std::string, Rect>> out;
+    Object* girl = world.Find("Gameplay/Girl");
+    for (const auto& c : girl->children()) {
+        if (!c->activeInHierarchy() || c->name() == "bg") continue;
+        auto* img = c->GetComponent<engine::ui::Image>();
+        if (!img || !img->shownSprite()) continue;
+        const std::string name = img->shownSprite()->name;
+        const fs::path file = c->name() == "Figure" ? kAssets / "girls" / (name + ".png")
+                                                    : kAssets / "stickers" / c->name() / (name + ".png");
+        out.push_back({c->name() + " " + name, Part(c->WorldRect(), PaintedShare(file))});
+    }
+    return out;
+}
+
+std::vector<engine::ui::Button*> Controls() {
+    std::vector<engine::ui::Button*> out;
+    for (Object* o : ShownObjects())
+        if (auto* b = o->GetComponent<engine::ui::Button>(); b && b->enabled()) out.push_back(b);
+    return out;
+}
+
+// Wraps words to the box's width with DejaVu Sans (the game's font), as the renderer does; false when a word
+// is wider than the box or the lines are taller than it.
+bool TextFits(const engine::ui::Text& t, std::string* why) {
+    const engine::Vec2 box = t.object().size();
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
+    cairo_t* cr = cairo_create(s);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                           t.style.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, t.style.fontSize);
+    cairo_font_extents_t fe;
+    cairo_font_extents(cr, &fe);
+    auto width = [&](const std::string& text) {
+        cairo_text_extents_t te;
+        cairo_text_extents(cr, text.c_str(), &te);
+        return te.x_advance;
+    };
+    int lines = 0;
+    bool fits = true;
+    std::istringstream paragraphs(t.text);
+    for (std::string para; std::getline(paragraphs, para);) {
+        std::istringstream words(para);
+        std::string line;
+        ++lines;
+        for (std::string w; words >> w;) {
+            if (width(w) > box.x) {
+                fits = false;
+                *why = "\"" + w + "\" is wider than " + std::to_string(box.x);
+            }
+            const std::string longer = line.empty() ? w : line + " " + w;
+            if (width(longer) > box.x && !line.empty()) {
+                ++lines;
+                line = w;
+            } else {
+                line = longer;
+            }
+        }
+    }
+    if (fits && lines * fe.height > box.y * 1.02) {
+        fits = false;
+        *why = std::to_string(lines) + " lines of " + std::to_string(fe.height) + " in " + std::to_string(box.y);
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(s);
+    return fits;
+}
+
+// One item or two of each category the dressing checks put on, so every category button fits above the fold.
+const std::vector<std::string> kOutfit = {"bg_3",   "bg_5",      "hair_1",     "hair_2",    "dress_1",  "dress_2",
+                                          "coat_1", "coat_2",    "shoes_1",    "shoes_2",   "necklace_1", "earrings_1",
+                                          "glasses_1", "hat_1",  "bags_1",     "dogs_1",    "lips_1"};
+
+class Layout : public ::testing::Test {
+protected:
+    explicit Layout(std::vector<std::string> items = {}) : world(std::move(items)) { world.Launch(); }
+
+    // Every check that holds on any screen: controls big enough, labels that fit.
+    void CheckControlsAndLabels(const std::string& screen) {
+        SCOPED_TRACE(screen);
+        for (auto* b : Controls()) {
+            const Rect r = b->object().WorldRect();
+            EXPECT_GE(std::min(r.w, r.h), 90.0f) << PathOf(&b->object()) << " " << Str(r);
+        }
+        for (Object* o : ShownObjects()) {
+            auto* t = o->GetComponent<engine::ui::Text>();
+            if (!t || t->text.empty()) continue;
+            std::string why;
+            EXPECT_TRUE(TextFits(*t, &why)) << PathOf(o) << ": " << why;
+        }
+    }
+
+    // Where she stands at full size, no control lies on her or on anything she wears.
+    void CheckNothingCoversHer(const std::string& screen) {
+        SCOPED_TRACE(screen);
+        ASSERT_EQ(world.Find("Gameplay/Girl")->localScale().x, 1.0f);
+        const auto parts = WornParts(world);
+        ASSERT_FALSE(parts.empty());
+        for (auto* b : Controls()) {
+            const Rect r = b->object().WorldRect();
+            if (r.w <= 0 || r.h <= 0) continue;
+            for (const auto& [what, part] : parts)
+                EXPECT_FALSE(Overlap(r, part)) << PathOf(&b->object()) << " " << Str(r) << " covers " << what << " "
+                                               << Str(part);
+        }
+    }
+
+    void Dress() {
+        world.Click("Gameplay/Map/Start");
+        world.Click("Gameplay/Map/Start");
+        world.StepSeconds(2.5f);
+        // A full outfit, as one who has unlocked everything wears it (locks and rewards are not this test's
+        // business), then an open category that shows her at full size.
+        for (const char* id : {"hair_1", "dress_1", "shoes_1", "necklace_1", "earrings_1", "glasses_1", "hat_1",
+                               "bags_1", "dogs_1", "lips_1"}) {
+            auto item = GameManager::inst->FindItem(id);
+            ASSERT_TRUE(item) << id;
+            item->unlocked = true;
+            GameManager::inst->OnChooseItem(item);
+            world.Step();
+        }
+        OpenCategory("coat");
+        world.StepSeconds(2.5f);
+    }
+
+    // Scrolls the category list as a player would until the button is in view, then taps it.
+    void OpenCategory(const std::string& c) {
+        auto* list = GameManager::inst->CategoriesScroll.get();
+        Object* b = world.Find("Gameplay/Categories/Content/" + c);
+        const Rect v = list->object().WorldRect();
+        for (int i = 0; i <= 20; ++i) {
+            list->SetVerticalNormalizedPosition(1.0f - static_cast<float>(i) / 20);
+            world.Step();
+            const Rect r = b->WorldRect();
+            if (r.y >= v.y && r.y + r.h <= v.y + v.h) break;
+        }
+        world.Click("Gameplay/Categories/Content/" + c);
+    }
+
+    testing_support::GameWorld world;
+};
+
+TEST_F(Layout, TheMapAndTheThemeCardLeaveHerClearAndFit) {
+    CheckNothingCoversHer("map");
+    CheckControlsAndLabels("map");
+    world.Click("Gameplay/Map/Start");
+    world.StepSeconds(1);
+    CheckNothingCoversHer("theme");
+    CheckControlsAndLabels("theme");
+}
+
+class LayoutDressed : public Layout {
+protected:
+    LayoutDressed() : Layout(kOutfit) {}
+};
+
+TEST_F(LayoutDressed, NothingSheWearsSitsUnderAControl) {
+    Dress();
+    std::string worn;
+    for (const auto& [what, part] : WornParts(world)) worn += what + " ";
+    for (const char* c : {"Figure", "shoes", "dogs", "bags", "hat", "dress"})
+        EXPECT_NE(worn.find(c), std::string::npos) << c << " is not on: " << worn;
+    CheckNothingCoversHer("dressing");
+    CheckControlsAndLabels("dressing");
+}
+
+TEST_F(Layout, TheMapMarksTheLevelToPlay) {
+    Object* here = world.Find("Gameplay/Map/Markers/HereMark");
+    ASSERT_NE(here, nullptr);
+    ASSERT_TRUE(here->activeInHierarchy());
+    const Rect r = here->WorldRect();
+    const Rect m = world.Find("Gameplay/Map/Markers/Marker1")->WorldRect();
+    EXPECT_NEAR(r.x + r.w / 2, m.x + m.w / 2, 0.5f);
+    EXPECT_NEAR(r.y + r.h / 2, m.y + m.h / 2, 0.5f);
+}
+
+TEST_F(LayoutDressed, TheOpenCategoryIsMarkedAndItsWornLookKept) {
+    world.Click("Gameplay/Map/Start");
+    world.Click("Gameplay/Map/Start");
+    world.StepSeconds(2.5f);
+    const std::string cats = "Gameplay/Categories/Content/";
+    auto* shoes = world.Find(cats + "shoes")->GetComponent<engine::ui::Image>();
+    const auto bare = shoes->shownSprite();
+    world.Click(cats + "shoes");
+    world.Step();
+    EXPECT_TRUE(world.Shown(cats + "shoes/Open"));
+    EXPECT_EQ(shoes->shownSprite(), bare) << "opening alone does not light the worn look";
+    world.Click("Gameplay/Items/Content/shoes_1");
+    const auto worn = shoes->shownSprite();
+    EXPECT_NE(worn, bare);
+    world.Click(cats + "hair");
+    world.StepSeconds(2.2f);
+    EXPECT_FALSE(world.Shown(cats + "shoes/Open"));
+    EXPECT_TRUE(world.Shown(cats + "hair/Open"));
+    EXPECT_EQ(shoes->shownSprite(), worn) << "closed, the worn look stays";
+}
+
+// WCAG relative luminance and contrast ratio.
+double Luminance(double r, double g, double b) {
+    auto lin = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
+}
+double Contrast(double la, double lb) { return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05); }
+
+TEST_F(Layout, TheItemStripPanelStandsOutOnEveryBackdrop) {
+    world.Click("Gameplay/Map/Start");
+    world.Click("Gameplay/Map/Start");
+    world.StepSeconds(2.5f);
+    Object* strip = world.Find("Gameplay/Items");
+    const Rect sr = strip->WorldRect();
+    const engine::Color panel = strip->GetComponent<engine::ui::Image>()->color;
+    Object* rimObj = world.Find("Gameplay/Items/Rim");
+    ASSERT_NE(rimObj, nullptr);
+    const engine::Color rim = rimObj->GetComponent<engine::ui::Image>()->color;
+    const Rect bg = world.Find("Gameplay/Girl/bg")->WorldRect();
+    // Below this ratio the strip's edge melts into the ground behind it.
+    constexpr double kMinContrast = 2.0;
+    for (const auto& f : fs::directory_iterator(kAssets / "stickers" / "bg")) {
+        Surface s(f.path());
+        ASSERT_TRUE(s.ok()) << f.path();
+        // The backdrop's mean colour in a band just above the strip and under it.
+        auto mean = [&](float y0, float y1, double* r, double* g, double* b) {
+            double sr_ = 0, sg = 0, sb = 0;
+            int n = 0;
+            for (float y = y0; y < y1; y += 6)
+                for (float x = sr.x; x < sr.x + sr.w; x += 6) {
+                    const int px = static_cast<int>((x - bg.x) / bg.w * static_cast<float>(s.w()));
+                    const int py = static_cast<int>((y - bg.y) / bg.h * static_cast<float>(s.h()));
+                    if (px < 0 || py < 0 || px >= s.w() || py >= s.h()) continue;
+                    const uint32_t v = s.At(px, py);
+                    sr_ += ((v >> 16) & 255) / 255.0, sg += ((v >> 8) & 255) / 255.0, sb += (v & 255) / 255.0;
+                    ++n;
+                }
+            *r = sr_ / n, *g = sg / n, *b = sb / n;
+        };
+        double ar, ag, ab, ur, ug, ub;
+        mean(sr.y - 120, sr.y, &ar, &ag, &ab);
+        mean(sr.y, sr.y + sr.h, &ur, &ug, &ub);
+        const double a = panel.a / 255.0;
+        const double pr = panel.r / 255.0 * a + ur * (1 - a), pg = panel.g / 255.0 * a + ug * (1 - a),
+                     pb = panel.b / 255.0 * a + ub * (1 - a);
+        // Its edge reads when the body or the rim along its top differs enough from the ground above.
+        const double body = Contrast(Luminance(pr, pg, pb), Luminance(ar, ag, ab));
+        const double edge = Contrast(Luminance(rim.r / 255.0, rim.g / 255.0, rim.b / 255.0), Luminance(ar, ag, ab));
+        EXPECT_GT(std::max(body, edge), kMinContrast) << f.path().filename() << " body " << body << " rim " << edge;
+        // And the white item buttons on it.
+        EXPECT_GT(Contrast(Luminance(pr, pg, pb), 1.0), 3.0) << f.path().filename();
+    }
+}
+
+}  // namespace
