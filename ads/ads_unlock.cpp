@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "ads/ads_dressup.h"
+#include "engine/authoring.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/object.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ratio_fitter.h"
+#include "wardrobe/game_manager.h"
 
 namespace Log = engine::Log;
 using engine::Picture;
@@ -163,3 +165,14 @@ void AdsUnlock::OnItemUnlocked() {
 void AdsUnlock::OnDestroy() {
     if (listening_ && AdsDressup::inst) AdsDressup::inst->OnUnlockDress.Unsubscribe(this, &AdsUnlock::OnItemUnlocked);
 }
+
+void AdsUnlock::PreviewGift() {
+    auto* gm = GameManager::inst.get();
+    if (!gm) return;
+    for (const auto& item : gm->clothes)
+        if (!item->unlocked) return Init(item);
+}
+
+namespace {
+const bool kAuthoring = engine::Authoring::Register("preview gift", &AdsUnlock::PreviewGift);
+}  // namespace

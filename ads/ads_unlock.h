@@ -44,6 +44,8 @@ public:
     void OnWatchAds();
     void OnLater();
     void Hide();
+    // Authoring: opens the panel on the wardrobe's first locked item, to look at it.
+    void PreviewGift();
 
 protected:
     void OnDestroy() override;

@@ -11,6 +11,7 @@
 #include "core/saves_yg.h"
 #include "core/user_data_service.h"
 #include "engine/ad_network.h"
+#include "engine/authoring.h"
 #include "engine/files.h"
 #include "engine/random.h"
 #include "engine/resources.h"
@@ -267,6 +268,21 @@ TEST_F(GiftPanelTest, WatchingToTheEndUnlocksTheItemAndClosesThePanelWhileASkipL
     EXPECT_TRUE(Gm().FindItem("dress_4")->unlocked);
     EXPECT_EQ(Worn("dress"), "dress_4");
     EXPECT_FALSE(world.Shown("Gameplay/AdsUnlock"));
+}
+
+TEST_F(GiftPanelTest, TheAuthoringPreviewOpensThePanelOnTheFirstLockedItem) {
+    ASSERT_TRUE(engine::Authoring::Run(gift->object(), "preview gift"));
+    EXPECT_TRUE(world.Shown("Gameplay/AdsUnlock"));
+    EXPECT_EQ(gift->clothBtn->id, "dress_3");
+}
+
+TEST_F(GiftPanelTest, ASecondRewardedEntryPointRemovesItselfAndTheFirstStays) {
+    AdsDressup* live = AdsDressup::inst.get();
+    world.engine().Build([] { Object::Create("AdsDressup")->AddComponent<AdsDressup>(); });
+    world.Step();
+    EXPECT_EQ(AdsDressup::inst.get(), live);
+    EXPECT_EQ(world.engine().FindObjectsOfType<AdsDressup>().size(), 1u);
+    EXPECT_TRUE(live->object().IsPersistent());
 }
 
 TEST_F(GiftPanelTest, WithoutTheRewardedEntryPointWatchOnlySaysSo) {
