@@ -401,7 +401,7 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
 
     // Shown only while dressing.
     // Round, in the right-hand column under the camera: nothing she wears sits under it.
-    auto* done = Button("Completed", root, {896, 1130, 176, 176, {0.5f, 0.5f}, false}, {.sprite = "ui/completed_round"});
+    auto* done = Button("Completed", root, {896, 1224, 176, 176, {0.5f, 0.5f}, false}, {.sprite = "ui/completed_round"});
     done->onClick.Subscribe([m = Ref<Map>(map)] {
         if (m) m->OnComplted();
     });

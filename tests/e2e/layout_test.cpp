@@ -178,10 +178,37 @@ protected:
     // Every check that holds on any screen: controls big enough, labels that fit.
     void CheckControlsAndLabels(const std::string& screen) {
         SCOPED_TRACE(screen);
-        for (auto* b : Controls()) {
+        const auto controls = Controls();
+        for (auto* b : controls) {
             const Rect r = b->object().WorldRect();
             EXPECT_GE(std::min(r.w, r.h), 90.0f) << PathOf(&b->object()) << " " << Str(r);
         }
+        // No control lies on another (one inside another, as a lock on its button, is one control).
+        auto within = [](const Object* o, const Object* p) {
+            for (; o; o = o->parent())
+                if (o == p) return true;
+            return false;
+        };
+        // What a list shows of a button: the part inside its scroll view.
+        auto seen = [](const Object* o) {
+            Rect r = o->WorldRect();
+            for (const Object* p = o->parent(); p; p = p->parent())
+                if (p->GetComponent<engine::ui::ScrollView>()) {
+                    const Rect v = p->WorldRect();
+                    const float x0 = std::max(r.x, v.x), y0 = std::max(r.y, v.y);
+                    const float x1 = std::min(r.x + r.w, v.x + v.w), y1 = std::min(r.y + r.h, v.y + v.h);
+                    r = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+                }
+            return r;
+        };
+        for (size_t i = 0; i < controls.size(); ++i)
+            for (size_t j = i + 1; j < controls.size(); ++j) {
+                const Object* a = &controls[i]->object();
+                const Object* b = &controls[j]->object();
+                const Rect ra = seen(a), rb = seen(b);
+                if (within(a, b) || within(b, a) || ra.w <= 0 || ra.h <= 0 || rb.w <= 0 || rb.h <= 0) continue;
+                EXPECT_FALSE(Overlap(ra, rb)) << PathOf(a) << " " << Str(ra) << " lies on " << PathOf(b) << " " << Str(rb);
+            }
         for (Object* o : ShownObjects()) {
             auto* t = o->GetComponent<engine::ui::Text>();
             if (!t || t->text.empty()) continue;
