@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include "engine/http.h"
+
 namespace app {
 
 namespace {
@@ -49,6 +51,10 @@ std::string UsageText() {
            "                      share/modavel under the install prefix)\n"
            "  --font FILE         the TrueType font for text (default DejaVu Sans)\n"
            "  --package-id ID     the app's package identifier (default com.modavel.dressup)\n"
+           "  --pictures-dir DIR  where saved pictures go, in its \"Modavel\" folder (default: XDG_PICTURES_DIR,\n"
+           "                      else ~/Pictures)\n"
+           "  --store-page URL    the store's web details page, the package id appended (default\n"
+           "                      https://play.google.com/store/apps/details?id=); promotion icons come from it\n"
            "  --script FILE       run an automation script, then quit (exit 1 at the first failing line)\n"
            "  --ads SPEC          how the simulated ad network behaves, as key=value pairs joined by commas:\n"
            "                        fill=0..1 (chance a load finds an advert, default 1), latency=S (load time, 0.5),\n"
@@ -124,6 +130,16 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
          [&](const std::string& v) {
              o.date = ParseDateOption(v);
              return o.date.has_value();
+         }},
+        {"--pictures-dir",
+         [&](const std::string& v) {
+             o.picturesDir = v;
+             return !v.empty();
+         }},
+        {"--store-page",
+         [&](const std::string& v) {
+             o.storePage = v;
+             return engine::IsHttpAddress(v);
          }},
         {"--script",
          [&](const std::string& v) {

@@ -26,6 +26,8 @@ struct Options {
     engine::AdNetworkSettings ads;    // --ads SPEC: how the simulated ad network behaves
     bool noAds = false;               // rewards granted without an advert; interstitials still show
     std::optional<engine::LocalDateTime> date;  // the game's clock starts here instead of the local time
+    std::filesystem::path picturesDir; // empty: the user's pictures folder
+    std::string storePage;             // empty: the app's default store details page
     bool demo = false;
     bool help = false;
     bool version = false;

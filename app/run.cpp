@@ -182,6 +182,8 @@ int Run(const Options& options) {
     engine::InstallMixerAudio(engine);
     auto& app = engine.Service<engine::App>();
     if (!options.packageId.empty()) app.SetPackageIdentifier(options.packageId);
+    if (!options.storePage.empty()) app.SetStorePage(options.storePage);
+    app.SetPicturesDir(options.picturesDir.empty() ? engine::Gallery::DefaultPicturesDir() : options.picturesDir);
     if (!found) {
         const auto places = ResourceFolderPlaces(exeDir);
         engine::Log::Warning("no resource folder at " + places[0].string() + " or " + places[1].string() +

@@ -9,6 +9,7 @@ App& App::Install(Engine& engine) {
     if (!app.installed_) {
         app.installed_ = true;
         engine.AddHook(Hook::AfterDraw, [&engine] { engine.Service<App>().DeliverCaptures(); });
+        engine.AddHook(Hook::Input, [&engine] { engine.Service<App>().PollNetwork(); });
     }
     return app;
 }
@@ -20,7 +21,15 @@ void App::Quit() {
 
 void App::OpenURL(const std::string& url) {
     openedUrls_.push_back(url);
-    if (opener_) opener_(url);
+    std::string address = url;
+    if (url.rfind(kMarketPrefix, 0) == 0) {
+        // No store app on a desktop: its web details page of the same package instead.
+        address = StorePageFor(url.substr(kMarketPrefix.size()));
+        Log::Info("Opening " + url + " as " + address);
+    } else {
+        Log::Info("Opening " + url);
+    }
+    if (opener_) opener_(address);
 }
 
 void App::RequestCapture(CaptureCallback done) {
@@ -35,6 +44,48 @@ void App::DeliverCaptures() {
     Picture frame = source_ ? source_() : Picture{};
     for (std::size_t i = 0; i + 1 < waiting.size(); ++i) waiting[i](frame);
     waiting.back()(std::move(frame));
+}
+
+std::vector<std::uint8_t> App::EncodePng(const Picture& picture) const {
+    if (!encoder_ || picture.width() <= 0 || picture.height() <= 0) return {};
+    return encoder_(picture);
+}
+
+GallerySaveResult App::SaveToGallery(const std::vector<std::uint8_t>& bytes, std::string_view album,
+                                     std::string_view fileName) const {
+    if (picturesDir_.empty()) return {false, {}, "no pictures folder"};
+    if (bytes.empty()) return {false, {}, "no picture to save"};
+    return Gallery(picturesDir_).SaveImage(bytes, album, fileName);
+}
+
+void App::HttpGet(const std::string& url, HttpCallback done) {
+    if (!done) done = [](const HttpResponse&) {};
+    if (http_) {
+        http_->Get(url, std::move(done));
+        return;
+    }
+    failLater_.push_back([done = std::move(done)] {
+        HttpResponse r;
+        r.error = "no network";
+        done(r);
+    });
+}
+
+void App::GetImage(const std::string& url, ImageDone done) {
+    HttpGet(url, [this, done = std::move(done)](const HttpResponse& r) {
+        if (!done) return;
+        if (!r.ok) return done(std::nullopt, r.error);
+        auto picture = decoder_ ? decoder_(r.body) : std::nullopt;
+        if (!picture) return done(std::nullopt, decoder_ ? "not an image" : "no image decoder");
+        done(std::move(picture), "");
+    });
+}
+
+void App::PollNetwork() {
+    auto due = std::move(failLater_);
+    failLater_.clear();
+    for (auto& f : due) f();
+    if (http_) http_->Poll();
 }
 
 }  // namespace engine

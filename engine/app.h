@@ -1,27 +1,38 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/gallery.h"
+#include "engine/http.h"
 #include "engine/math.h"
 #include "engine/picture.h"
 
 namespace engine {
 
-// What the game asks of the device: quitting, opening an address, its package identifier, the screen size and
-// screen capture. No SDL here: the platform layer plugs in the URL opener and the frame read-back, tests leave
-// them out and look at what was asked.
+// What the game asks of the device: quitting, opening an address, its package identifier, the screen size,
+// screen capture, the picture gallery and the network. No SDL here: the platform layer plugs in the URL opener,
+// the frame read-back, the image codec and the HTTP client; tests leave them out or plug in their own.
 class App : public Service {
 public:
     using CaptureCallback = std::function<void(Picture)>;
     using CaptureSource = std::function<Picture()>;
     using UrlOpener = std::function<void(const std::string&)>;
+    using PngEncoder = std::function<std::vector<std::uint8_t>(const Picture&)>;
+    using ImageDecoder = std::function<std::optional<Picture>(const std::string& bytes)>;
 
     static constexpr std::string_view kDefaultPackageIdentifier = "com.modavel.dressup";
+    static constexpr std::string_view kMarketPrefix = "market://details?id=";
+    static constexpr std::string_view kDefaultStorePage = "https://play.google.com/store/apps/details?id=";
+    static constexpr std::string_view kDefaultPrivacyPolicy = "https://modavel.github.io/privacy.html";
 
     static App& Get() { return Engine::Get().Service<App>(); }
     // Hooks capture delivery into the frame (after drawing). Safe to call more than once.
@@ -29,8 +40,15 @@ public:
 
     void Quit();
 
-    // Every address is recorded, then handed to the opener when one is installed.
+    // Every address is recorded, then handed to the opener when one is installed. A desktop has no handler for
+    // store addresses, so "market://details?id=X" goes to the opener as the store page address followed by X.
     void OpenURL(const std::string& url);
+    // The store's web details page of a package: StorePage() + id.
+    std::string StorePageFor(const std::string& packageId) const { return storePage_ + packageId; }
+    const std::string& StorePage() const { return storePage_; }
+    void SetStorePage(std::string address) { storePage_ = std::move(address); }
+    const std::string& PrivacyPolicy() const { return privacyPolicy_; }
+    void SetPrivacyPolicy(std::string address) { privacyPolicy_ = std::move(address); }
     const std::vector<std::string>& OpenedURLs() const { return openedUrls_; }
     void SetUrlOpener(UrlOpener opener) { opener_ = std::move(opener); }
 
@@ -49,6 +67,30 @@ public:
     // Runs at Hook::AfterDraw; reads the frame back once however many captures wait.
     void DeliverCaptures();
 
+    // PNG bytes of a picture; empty without an encoder (no platform) or when encoding fails.
+    std::vector<std::uint8_t> EncodePng(const Picture& picture) const;
+    void SetPngEncoder(PngEncoder encoder) { encoder_ = std::move(encoder); }
+
+    // The album folders live here; empty (the default) means there is nowhere to save pictures.
+    const std::filesystem::path& PicturesDir() const { return picturesDir_; }
+    void SetPicturesDir(std::filesystem::path dir) { picturesDir_ = std::move(dir); }
+    // Saves picture bytes into PicturesDir()/album under fileName, never overwriting (see Gallery).
+    GallerySaveResult SaveToGallery(const std::vector<std::uint8_t>& bytes, std::string_view album,
+                                    std::string_view fileName) const;
+
+    // The network: null until the platform (or a test) installs a client. It is polled once a frame.
+    HttpClient* Http() const { return http_.get(); }
+    void SetHttp(std::shared_ptr<HttpClient> client) { http_ = std::move(client); }
+    void SetImageDecoder(ImageDecoder decoder) { decoder_ = std::move(decoder); }
+    // GET through the client. Without one the request fails with "no network" at the next poll, never inside
+    // the call, like every other completion.
+    void HttpGet(const std::string& url, HttpCallback done);
+    // GETs a picture and decodes it: nullopt and the reason on any failure (transfer, status, not an image).
+    using ImageDone = std::function<void(std::optional<Picture>, const std::string& error)>;
+    void GetImage(const std::string& url, ImageDone done);
+    // Runs at Hook::Input: the client's completions and the failures kept for this poll.
+    void PollNetwork();
+
 private:
     bool installed_ = false;
     std::string packageIdentifier_{kDefaultPackageIdentifier};
@@ -57,6 +99,13 @@ private:
     UrlOpener opener_;
     CaptureSource source_;
     std::vector<CaptureCallback> pending_;
+    std::string storePage_{kDefaultStorePage};
+    std::string privacyPolicy_{kDefaultPrivacyPolicy};
+    PngEncoder encoder_;
+    std::filesystem::path picturesDir_;
+    std::shared_ptr<HttpClient> http_;
+    ImageDecoder decoder_;
+    std::vector<std::function<void()>> failLater_;  // completions for the next poll
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "engine/sdl/curl_http_client.h"
 #include "engine/sdl/image_codec.h"
 #include "engine/sdl/sdl_renderer.h"
 
@@ -215,6 +216,9 @@ void Platform::Install(Engine& engine) {
     const Letterbox box = CanvasBox();
     app.SetScreenSize({static_cast<float>(box.width), static_cast<float>(box.height)});
     engine.Service<Resources>().SetDecoder(DecodeImageFile);
+    app.SetPngEncoder([](const Picture& p) { return EncodePng(p); });
+    app.SetImageDecoder([](const std::string& bytes) { return DecodeImage(bytes); });
+    if (!app.Http()) app.SetHttp(std::make_shared<CurlHttpClient>());
 }
 
 void Platform::QueueFinger(Input& input, PointerType type, float fx, float fy, long long finger) {

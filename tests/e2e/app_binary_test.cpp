@@ -70,14 +70,17 @@ TEST_F(AppBinary, BadCommandLinesExitWithTwoAndSayWhy) {
     };
     for (const Case& c : {Case{"--bogus", "unknown option --bogus"}, Case{"--frames", "--frames needs a value"},
                           Case{"--frames=-1", "bad value for --frames"}, Case{"--window 12", "bad value for --window"},
-                          Case{"--headless=yes", "--headless takes no value"}}) {
+                          Case{"--headless=yes", "--headless takes no value"},
+                          Case{"--store-page file:///etc/passwd", "bad value for --store-page"},
+                          Case{"--pictures-dir=", "bad value for --pictures-dir"}}) {
         const auto r = RunBinary(c.arguments);
         EXPECT_EQ(r.code, 2) << c.arguments;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
     }
     const auto help = RunBinary("--help");
     EXPECT_EQ(help.code, 0);
-    EXPECT_NE(help.output.find("--headless"), std::string::npos);
+    for (const char* option : {"--headless", "--pictures-dir", "--store-page"})
+        EXPECT_NE(help.output.find(option), std::string::npos) << option;
 }
 
 TEST_F(AppBinary, WithoutADisplayItSaysSoInOneLineNamingHeadless) {

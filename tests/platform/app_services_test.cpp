@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,43 @@ TEST(AppServices, OpenURLRecordsEachAddressAndHandsItToTheOpener) {
     app.OpenURL("https://example.org/privacy");
     EXPECT_EQ(app.OpenedURLs(), (std::vector<std::string>{"market://details?id=one", "https://example.org/privacy"}));
     EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/privacy"});
+}
+
+TEST(AppServices, StoreAddressesOpenTheStoresWebPageOfTheSamePackageAndLogBoth) {
+    testing_support::TestWorld world;
+    auto& app = App::Install(world.engine());
+    std::vector<std::string> opened;
+    app.SetUrlOpener([&](const std::string& url) { opened.push_back(url); });
+    app.OpenURL("market://details?id=org.example.game");
+    app.SetStorePage("http://127.0.0.1:8080/apps/");
+    app.OpenURL("market://details?id=com.other");
+    app.OpenURL(app.PrivacyPolicy());
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://play.google.com/store/apps/details?id=org.example.game",
+                                                "http://127.0.0.1:8080/apps/com.other",
+                                                std::string(App::kDefaultPrivacyPolicy)}));
+    EXPECT_EQ(app.OpenedURLs().front(), "market://details?id=org.example.game");  // what the game asked for
+    EXPECT_TRUE(world.log().Has("Opening market://details?id=org.example.game as "
+                                "https://play.google.com/store/apps/details?id=org.example.game"));
+    EXPECT_TRUE(world.log().Has("Opening " + std::string(App::kDefaultPrivacyPolicy)));
+}
+
+TEST(AppServices, WithoutANetworkRequestsFailAtTheNextPollAndPicturesHaveNowhereToGo) {
+    testing_support::TestWorld world;
+    auto& app = App::Install(world.engine());
+    std::vector<std::string> errors;
+    app.HttpGet("http://127.0.0.1/page", [&](const engine::HttpResponse& r) { errors.push_back(r.error); });
+    app.GetImage("http://127.0.0.1/icon.png", [&](std::optional<Picture> p, const std::string& e) {
+        EXPECT_FALSE(p);
+        errors.push_back(e);
+    });
+    EXPECT_TRUE(errors.empty());  // never inside the call
+    world.Step();
+    EXPECT_EQ(errors, (std::vector<std::string>{"no network", "no network"}));
+    EXPECT_TRUE(app.EncodePng(Picture(2, 2)).empty());  // no encoder without a platform
+    EXPECT_EQ(app.SaveToGallery({1, 2, 3}, "Modavel", "Modavel.png").error, "no pictures folder");
+    app.SetPicturesDir(world.dataDir() / "pictures");
+    EXPECT_EQ(app.SaveToGallery({}, "Modavel", "Modavel.png").error, "no picture to save");
+    EXPECT_FALSE(std::filesystem::exists(world.dataDir() / "pictures" / "Modavel"));
 }
 
 TEST(AppServices, PackageIdentifierHasADefaultAndCanBeSet) {
