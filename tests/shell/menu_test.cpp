@@ -1,0 +1,375 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/app.h"
+#include "engine/audio.h"
+#include "engine/input.h"
+#include "engine/object.h"
+#include "engine/tween.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "scenes/launch_scene.h"
+#include "shell/menu_manager.h"
+#include "shell/pop_up.h"
+#include "shell/sound_manager.h"
+#include "shell/ui_effects.h"
+#include "support/game_world.h"
+#include "wardrobe/game_manager.h"
+
+using engine::Object;
+
+namespace {
+
+const std::string kPanels = "Menu/Panels/";
+const std::string kLevels = kPanels + "LevelPanel/";
+const std::string kSettings = kPanels + "SettingsPanel/Card/";
+const std::string kPromo = kPanels + "PromoPanel/Card/";
+
+class MenuTest : public ::testing::Test {
+protected:
+    MenuTest() {
+        world.LaunchToMenu();
+        world.StepSeconds(0.6f);  // the level panel's entrance
+    }
+    Object* Panel(const std::string& name) { return world.Find(kPanels + name); }
+    // The panel drawn on top: the last one among them.
+    std::string Front() { return world.Find("Menu/Panels")->children().back()->name(); }
+    bool Quit() { return world.engine().QuitRequested(); }
+    engine::ui::Image* ImageAt(const std::string& path) { return world.Find(path)->GetComponent<engine::ui::Image>(); }
+    const std::vector<std::string>& Opened() { return engine::App::Get().OpenedURLs(); }
+
+    testing_support::GameWorld world;
+};
+
+TEST_F(MenuTest, OpensOnTheLevelPanelWithSixGirlsAndPlay) {
+    EXPECT_EQ(world.engine().ActiveSceneBuildIndex(), scenes::kMenuScene);
+    EXPECT_TRUE(world.Shown(kLevels + "Play"));
+    for (int i = 1; i <= 6; ++i) EXPECT_TRUE(world.Shown(kLevels + "Girls/Girl" + std::to_string(i))) << i;
+    EXPECT_EQ(Front(), "LevelPanel");
+    EXPECT_FALSE(Panel("SettingsPanel")->activeSelf());
+    EXPECT_FALSE(Panel("PromoPanel")->activeSelf());
+}
+
+TEST_F(MenuTest, BackKeyOnTheLevelPanelQuitsOnlyOnTheSecondPress) {
+    world.Back();
+    EXPECT_FALSE(Quit());
+    EXPECT_EQ(Front(), "LevelPanel");  // nothing on screen changes
+    world.Back();
+    EXPECT_TRUE(Quit());
+}
+
+TEST_F(MenuTest, BackKeyFromSettingsSlidesTheLevelPanelInThenArmsQuitting) {
+    world.Click(kLevels + "Settings");
+    world.StepSeconds(0.6f);
+    EXPECT_EQ(Front(), "SettingsPanel");
+    world.Back();
+    EXPECT_FALSE(Quit());
+    EXPECT_EQ(Front(), "LevelPanel");
+    EXPECT_TRUE(Panel("SettingsPanel")->activeSelf());  // panels are only ever brought in, never hidden
+    world.Back();
+    EXPECT_FALSE(Quit());
+    world.Back();
+    EXPECT_TRUE(Quit());
+}
+
+TEST_F(MenuTest, BackKeyOnThePromotionPanelArmsQuittingAtOnce) {
+    world.Click(kLevels + "MoreGames");
+    world.StepSeconds(0.6f);
+    EXPECT_EQ(Front(), "PromoPanel");
+    world.Back();
+    EXPECT_FALSE(Quit());
+    EXPECT_EQ(Front(), "PromoPanel");
+    world.Back();
+    EXPECT_TRUE(Quit());
+}
+
+TEST_F(MenuTest, APanelSlidesInFromHalfAScreenRightWhileFadingInAndComesToRest) {
+    Object* panel = Panel("SettingsPanel");
+    auto* group = panel->GetComponent<engine::ui::CanvasGroup>();
+    const engine::Vec3 rest = panel->localPosition();
+    world.Click(kLevels + "Settings");  // the click lands in the second of these two frames
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(Front(), "SettingsPanel");
+    EXPECT_GT(panel->localPosition().x, rest.x + 1);
+    EXPECT_LT(panel->localPosition().x, rest.x + 540);
+    EXPECT_FLOAT_EQ(panel->localPosition().y, rest.y);
+    EXPECT_LT(group->alpha, 0.05f);
+    world.StepSeconds(0.5f);
+    EXPECT_FLOAT_EQ(panel->localPosition().x, rest.x);
+    EXPECT_GT(group->alpha, 1 - 0.034f);
+    EXPECT_LT(group->alpha, 1.0f);  // the fade stops one step short
+
+    // Brought in again before its slide ends: it still comes to rest in its place.
+    world.Click(kSettings + "SettingsBack");  // the level panel slides in
+    world.Step(5);
+    world.Click(kLevels + "Settings");  // and settings over it
+    world.Step(3);
+    world.Back();  // the level panel again, its first slide not over yet
+    world.Step(2);
+    world.Click(kLevels + "Settings");  // settings again, mid-slide too
+    world.StepSeconds(0.6f);
+    EXPECT_FLOAT_EQ(panel->localPosition().x, rest.x);
+    EXPECT_FLOAT_EQ(Panel("LevelPanel")->localPosition().x, 540);
+}
+
+TEST_F(MenuTest, TheChosenGirlIsMarkedAndPlayStartsALevelWithHer) {
+    world.Click(kLevels + "Girls/Girl3");
+    EXPECT_EQ(GameManager::girlName, "girl_3");
+    EXPECT_EQ(ImageAt(kLevels + "Girls/Girl3")->sprite->name, "girl_card_selected");
+    EXPECT_EQ(ImageAt(kLevels + "Girls/Girl1")->sprite->name, "girl_card");
+    world.Click(kLevels + "Play");
+    EXPECT_EQ(world.engine().ActiveSceneBuildIndex(), scenes::kGameplayScene);
+    world.Step(2);
+    ASSERT_TRUE(GameManager::inst);
+    EXPECT_EQ(GameManager::inst->girl->sprite->name, "girl_3");
+
+    // Back from play: the launch scene, then the menu again, the girl still chosen.
+    world.Back();
+    world.Step(3);
+    EXPECT_EQ(world.engine().ActiveSceneBuildIndex(), scenes::kMenuScene);
+    EXPECT_EQ(ImageAt(kLevels + "Girls/Girl3")->sprite->name, "girl_card_selected");
+}
+
+TEST_F(MenuTest, MuteSurvivesAReturnToTheMenuWhileTheButtonsShowTheirSceneState) {
+    auto musicAudible = [&] {
+        for (const auto& [id, v] : world.engine().Service<engine::AudioBackend>().Voices())
+            if (v.clip == "music") return v.audible();
+        return false;
+    };
+    world.Click(kLevels + "Settings");
+    world.StepSeconds(0.6f);
+    EXPECT_FALSE(world.Shown(kSettings + "SoundOn"));
+    world.Click(kSettings + "SoundOff");
+    world.Step();
+    EXPECT_TRUE(SoundManager::inst->IsMuted());
+    EXPECT_FALSE(musicAudible());
+    EXPECT_TRUE(world.Shown(kSettings + "SoundOn"));
+    EXPECT_FALSE(world.Shown(kSettings + "SoundOff"));
+
+    world.Back();  // to the level panel
+    world.StepSeconds(0.6f);
+    world.Click(kLevels + "Play");
+    world.Step(2);
+    world.Back();  // from play to the menu
+    world.Step(3);
+    ASSERT_EQ(world.engine().ActiveSceneBuildIndex(), scenes::kMenuScene);
+    EXPECT_TRUE(SoundManager::inst->IsMuted());
+    EXPECT_FALSE(musicAudible());
+    world.StepSeconds(0.6f);
+    world.Click(kLevels + "Settings");
+    world.StepSeconds(0.6f);
+    EXPECT_FALSE(world.Shown(kSettings + "SoundOn"));  // the scene's state, not the sound's
+    EXPECT_TRUE(world.Shown(kSettings + "SoundOff"));
+    world.Click(kSettings + "SoundOff");  // muting again changes nothing
+    EXPECT_TRUE(SoundManager::inst->IsMuted());
+    world.Click(kSettings + "SoundOn");
+    world.Step();
+    EXPECT_FALSE(SoundManager::inst->IsMuted());
+    EXPECT_TRUE(musicAudible());
+}
+
+TEST_F(MenuTest, LinksAskForTheStorePagesAndThePrivacyPolicy) {
+    world.Click(kLevels + "Settings");
+    world.StepSeconds(0.6f);
+    world.Click(kSettings + "RateUs");
+    world.Click(kSettings + "Privacy");
+    world.Click(kSettings + "SettingsBack");
+    world.StepSeconds(0.6f);
+    world.Click(kLevels + "MoreGames");
+    world.StepSeconds(0.6f);
+    world.Click(kPromo + "Promo2");
+    world.Click(kPromo + "Featured");  // its picture is named "f_" and the package identifier
+    EXPECT_EQ(Opened(), (std::vector<std::string>{"market://details?id=com.modavel.dressup",
+                                                  std::string(engine::App::kDefaultPrivacyPolicy),
+                                                  "market://details?id=com.modavel.cakeshop",
+                                                  "market://details?id=com.modavel.petsalon"}));
+    EXPECT_TRUE(world.log().Has("com.modavel.petsalon"));  // the identifier, two characters dropped
+    EXPECT_TRUE(world.log().Has("Opening market://details?id=com.modavel.petsalon as "
+                                "https://play.google.com/store/apps/details?id=com.modavel.petsalon"));
+}
+
+TEST_F(MenuTest, OpenUrlByBundleWithAPictureNameTooShortOpensNothing) {
+    Object* o = Object::Create("Img");
+    auto* img = o->AddComponent<engine::ui::Image>();
+    for (const char* name : {"ab", "x", ""}) {
+        img->sprite = engine::Sprite::FromPicture(name, nullptr, {}, {0.5f, 0.5f});
+        MenuManager::inst->OpenUrlByBundle(img);
+    }
+    MenuManager::inst->OpenUrlByBundle(nullptr);
+    EXPECT_TRUE(Opened().empty());
+    img->sprite = engine::Sprite::FromPicture("p_org.example.app", nullptr, {}, {0.5f, 0.5f});
+    MenuManager::inst->OpenUrlByBundle(img);
+    EXPECT_EQ(Opened(), std::vector<std::string>{"market://details?id=org.example.app"});
+    EXPECT_TRUE(world.log().Has(engine::LogLevel::Info, "org.example.app"));
+}
+
+TEST_F(MenuTest, ThePlayButtonWearsItsEnglishPicturesFromItsFirstFrame) {
+    auto* play = world.Find(kLevels + "Play");
+    auto* img = play->GetComponent<engine::ui::Image>();
+    auto* button = play->GetComponent<engine::ui::Button>();
+    EXPECT_EQ(img->sprite->name, "play");  // the scene gives it "play_ru"
+    EXPECT_EQ(button->spriteState.pressed->name, "play_pressed");
+    EXPECT_EQ(button->spriteState.highlighted, nullptr);
+    EXPECT_EQ(button->spriteState.disabled, nullptr);
+    auto& input = engine::Input::Get();
+    input.QueuePointer({engine::Input::PointerEvent::Type::Down, engine::ui::CenterOf(play)});
+    world.Step();
+    EXPECT_EQ(img->shownSprite()->name, "play_pressed");
+    input.QueuePointer({engine::Input::PointerEvent::Type::Up, {5, 5}});  // let go elsewhere: no play
+    world.Step();
+    EXPECT_EQ(world.Find(kLevels + "Heading")->GetComponent<engine::ui::Text>()->text, "Pick a girl");
+}
+
+TEST_F(MenuTest, TheAboutPopUpAnswersOnceAndGoesAway) {
+    world.Click(kLevels + "Settings");
+    world.StepSeconds(0.6f);
+    world.Click(kSettings + "About");
+    ASSERT_TRUE(world.Shown("Menu/PopUp/Card/Yes"));
+    EXPECT_NE(world.Find("Menu/PopUp/Card/Message")->GetComponent<engine::ui::RichText>()->text.find("<sprite=0>"),
+              std::string::npos);
+    world.Click("Menu/PopUp/Card/No");
+    EXPECT_EQ(world.Find("Menu/PopUp"), nullptr);
+    EXPECT_TRUE(Opened().empty());
+    world.Click(kSettings + "About");
+    world.Click("Menu/PopUp/Card/Yes");
+    EXPECT_EQ(world.Find("Menu/PopUp"), nullptr);
+    EXPECT_EQ(Opened(), std::vector<std::string>{"market://details?id=com.modavel.dressup"});
+}
+
+// --- panel effects and pop-ups on their own -----------------------------------------------------------------
+
+class EffectsTest : public ::testing::Test {
+protected:
+    EffectsTest() {
+        engine::ui::InstallUi(world.engine());
+        engine::InstallTweens(world.engine());
+        world.engine().Build([this] {
+            Object::Create("Effects")->AddComponent<UIEffects>();
+            group = Object::Create("Panel")->AddComponent<engine::ui::CanvasGroup>();
+        });
+        world.Step();
+    }
+    testing_support::TestWorld world;  // 60 frames a second
+    engine::ui::CanvasGroup* group = nullptr;
+};
+
+TEST_F(EffectsTest, AFadeEndsOneFrameStepShortOfItsTarget) {
+    group->alpha = 0;
+    UIEffects::inst->FadeCanvaseGroup(group, 1, 0.5f);
+    EXPECT_FLOAT_EQ(group->alpha, 0);
+    world.Step(30);
+    const float last = group->alpha;
+    EXPECT_NEAR(last, 29.0f / 30, 1e-4);
+    world.Step(5);
+    EXPECT_FLOAT_EQ(group->alpha, last);  // ended: the target itself is never set
+}
+
+TEST_F(EffectsTest, AFadeShorterThanAFrameSetsTheStartAlphaOnceAndEnds) {
+    group->alpha = 0.25f;
+    UIEffects::inst->FadeCanvaseGroup(group, 1, 0.001f);
+    EXPECT_FLOAT_EQ(group->alpha, 0.25f);
+    world.Step();
+    group->alpha = 0.6f;
+    world.Step(3);
+    EXPECT_FLOAT_EQ(group->alpha, 0.6f);
+    UIEffects::inst->FadeCanvaseGroup(group, 1, 0);  // no length at all
+    world.Step(3);
+    EXPECT_FLOAT_EQ(group->alpha, 0.6f);
+}
+
+TEST_F(EffectsTest, AShakeComesToRestAndMoveFromFliesInAlongZ) {
+    Object* go = nullptr;
+    world.engine().Build([&] {
+        go = Object::Create("Shaken");
+        go->SetLocalPosition({100, 200, 0});
+    });
+    UIEffects::inst->ShakeObject(go);
+    world.Step(6);
+    EXPECT_NE(go->localPosition().x + go->localPosition().y + go->rotation(), 300.0f);
+    world.StepSeconds(0.5f);
+    EXPECT_FLOAT_EQ(go->localPosition().x, 100);
+    EXPECT_FLOAT_EQ(go->localPosition().y, 200);
+    EXPECT_FLOAT_EQ(go->rotation(), 0);
+
+    world.engine().Build([&] {
+        go = Object::Create("Flying");
+        go->SetLocalPosition({10, 20, 0});
+        go->AddComponent<MoveFrom>();
+    });
+    world.Step(2);
+    EXPECT_LT(go->position().z, -100);
+    EXPECT_FLOAT_EQ(go->position().x, 10);
+    world.StepSeconds(2.5f);
+    EXPECT_FLOAT_EQ(go->position().z, 0);
+}
+
+TEST_F(EffectsTest, ASecondEffectsObjectRemovesItself) {
+    auto* live = UIEffects::inst.get();
+    world.engine().Build([] { Object::Create("Again")->AddComponent<UIEffects>(); });
+    world.Step();
+    EXPECT_EQ(world.engine().FindByPath("Again"), nullptr);
+    EXPECT_EQ(UIEffects::inst.get(), live);
+}
+
+template <class P>
+class PopUpTest : public EffectsTest {
+protected:
+    using Label = std::remove_reference_t<decltype(*std::declval<P>().titile.get())>;
+    P* Make() {
+        P* pop = nullptr;
+        world.engine().Build([&] {
+            Object* o = Object::Create("PopUp");
+            o->SetSize({1080, 1920});
+            pop = o->AddComponent<P>();
+            pop->titile = Object::Create("Title", o)->AddComponent<Label>();
+            for (bool isYes : {true, false}) {
+                Object* b = Object::Create(isYes ? "Yes" : "No", o);
+                b->SetSize({200, 100});
+                b->SetLocalPosition({isYes ? -200.0f : 200.0f, 0, 0});
+                b->AddComponent<engine::ui::Image>();
+                (isYes ? pop->yes : pop->no) = b->AddComponent<engine::ui::Button>();
+                (isYes ? pop->yesText : pop->noText) = Object::Create("Label", b)->AddComponent<Label>();
+            }
+            o->SetActive(false);
+        });
+        return pop;
+    }
+    void Click(const std::string& path) {
+        engine::ui::Click(engine::ui::CenterOf(world.engine().FindByPath(path)));
+        world.Step();
+    }
+};
+
+using PopUpKinds = ::testing::Types<PopUp, PopUp2>;
+TYPED_TEST_SUITE(PopUpTest, PopUpKinds);
+
+TYPED_TEST(PopUpTest, AnswersOnceThenRemovesItself) {
+    int yes = 0, no = 0;
+    auto* pop = this->Make();
+    pop->Init("Sure?", [&] { ++yes; }, "Yes!", [&] { ++no; }, "No!");
+    EXPECT_TRUE(pop->object().activeSelf());
+    EXPECT_EQ(pop->titile->text, "Sure?");
+    EXPECT_EQ(pop->yesText->text, "Yes!");
+    EXPECT_EQ(pop->noText->text, "No!");
+    this->Click("PopUp/Yes");
+    EXPECT_EQ(yes, 1);
+    EXPECT_EQ(no, 0);
+    EXPECT_EQ(this->world.engine().FindByPath("PopUp"), nullptr);
+}
+
+TYPED_TEST(PopUpTest, TwoInitsRunEachActionTwice) {
+    int yes = 0, no = 0;
+    auto* pop = this->Make();
+    for (int i = 0; i < 2; ++i) pop->Init("Again?", [&] { ++yes; }, "Y", [&] { ++no; }, "N");
+    this->Click("PopUp/No");
+    EXPECT_EQ(no, 2);
+    EXPECT_EQ(yes, 0);
+    EXPECT_EQ(this->world.engine().FindByPath("PopUp"), nullptr);
+}
+
+}  // namespace

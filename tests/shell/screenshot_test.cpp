@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/app.h"
+#include "engine/files.h"
+#include "engine/sdl/image_codec.h"
+#include "engine/sdl/platform.h"
+#include "engine/ui/canvas.h"
+#include "shell/share_manager.h"
+#include "support/game_world.h"
+#include "wardrobe/game_manager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Picture;
+
+// The dressing screen drawn by the real renderer, headless, saving into a scratch pictures folder.
+class ScreenshotTest : public ::testing::Test {
+protected:
+    ScreenshotTest() : world({"bg_3", "bg_5", "bg_16", "dress_1", "dress_2", "hair_1", "hair_2"}) {
+        engine::sdl::PlatformOptions o;
+        o.headless = true;
+        std::string error;
+        platform = engine::sdl::Platform::Open(o, &error);
+        if (!platform) return;
+        platform->Install(world.engine());
+        pictures = testing_support::MakeTempDir("pictures");
+        engine::App::Get().SetPicturesDir(pictures);
+        world.Launch();
+        world.Click("Gameplay/Map/Start");
+        world.Click("Gameplay/Map/Start");
+        world.StepSeconds(3);  // the scroll hint and the zoom settle
+    }
+    ~ScreenshotTest() override {
+        std::error_code ec;
+        if (!pictures.empty()) fs::remove_all(pictures, ec);
+    }
+    void SetUp() override { ASSERT_TRUE(platform) << "no headless platform"; }
+
+    fs::path Album() const { return pictures / "Modavel"; }
+    int Files() const {
+        std::error_code ec;
+        int n = 0;
+        for (const auto& f : fs::directory_iterator(Album(), ec)) n += f.path().extension() == ".png";
+        return n;
+    }
+    bool ControlsShown() { return world.Shown("Gameplay/Controls") && world.Shown("Gameplay/Items"); }
+    // The next drawn frame, as the player sees it.
+    Picture Frame() {
+        std::optional<Picture> got;
+        engine::App::Get().RequestCapture([&](Picture p) { got = std::move(p); });
+        world.Step();
+        return got.value_or(Picture{});
+    }
+    // A canvas point in the picture's pixels.
+    static engine::Color At(const Picture& p, engine::Vec2 canvas) {
+        return p.GetPixel(static_cast<int>(canvas.x * static_cast<float>(p.width()) / 1080),
+                          static_cast<int>(canvas.y * static_cast<float>(p.height()) / 1920));
+    }
+    ShareManager& Share() { return *world.Find("Gameplay/Screenshots")->GetComponent<ShareManager>(); }
+
+    testing_support::GameWorld world;
+    std::unique_ptr<engine::sdl::Platform> platform;
+    fs::path pictures;
+};
+
+TEST_F(ScreenshotTest, TheCameraSavesTheFrameWithoutTheControlsAndShowsThemAgainInFrameFive) {
+    const auto camera = engine::ui::CenterOf(world.Find("Gameplay/Controls/Camera"));
+    const engine::Vec2 face{580, 470};
+    const Picture before = Frame();
+    ASSERT_GT(before.width(), 0);
+
+    world.Click("Gameplay/Controls/Camera");  // frame 0 is the second of these two
+    EXPECT_FALSE(ControlsShown());
+    EXPECT_FALSE(world.Shown("Gameplay/Completed"));
+    world.Step();  // frame 1
+    EXPECT_EQ(Files(), 0);
+    world.Step();  // frame 2: the picture is taken as it ends
+    ASSERT_EQ(Files(), 1);
+    EXPECT_TRUE(world.log().Has("Modavel.png"));
+    EXPECT_TRUE(world.log().Contains((Album() / "Modavel.png").string()));
+    world.Step(2);  // frames 3 and 4
+    EXPECT_FALSE(ControlsShown());
+    world.Step();  // frame 5
+    EXPECT_TRUE(ControlsShown());
+    EXPECT_TRUE(world.Shown("Gameplay/Completed"));
+
+    const auto bytes = engine::Files::ReadAll(Album() / "Modavel.png");
+    ASSERT_TRUE(bytes);
+    const auto saved = engine::DecodeImage(*bytes);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->width(), before.width());
+    EXPECT_EQ(saved->height(), before.height());
+    EXPECT_NE(At(*saved, camera), At(before, camera));  // no camera button in the picture
+    EXPECT_EQ(At(*saved, face), At(before, face));      // the girl is
+}
+
+TEST_F(ScreenshotTest, ASecondPressRestartsTheCountdownAndAnAlreadyHiddenObjectStaysHidden) {
+    world.Find("Gameplay/MoneyPanel")->SetActive(false);
+    Share().OnSaveImage();  // the countdown runs at once: 5 -> 4
+    world.Step(2);          // 4 -> 3 -> 2: the first picture
+    EXPECT_EQ(Files(), 1);
+    Share().OnShare();  // back to 5 and at once 4, on a second sequence; both lower it from now on
+    world.Step();       // 4 -> 3 -> 2: the second picture
+    EXPECT_EQ(Files(), 2);
+    world.Step();  // 2 -> 1 -> 0
+    EXPECT_FALSE(ControlsShown());
+    world.Step();  // 0 -> -1
+    EXPECT_TRUE(ControlsShown());
+    EXPECT_FALSE(Share().captureImage);
+    EXPECT_TRUE(Share().stuffToShow.empty());
+    EXPECT_FALSE(world.Shown("Gameplay/MoneyPanel"));  // hidden before the press: stays hidden
+    world.Step(10);
+    EXPECT_EQ(Files(), 2);
+}
+
+TEST_F(ScreenshotTest, TwoPressesSecondsApartSaveTwoPicturesWithoutOverwriting) {
+    world.Click("Gameplay/Controls/Camera");
+    world.StepSeconds(2);
+    world.Click("Gameplay/Controls/Share");
+    world.StepSeconds(1);
+    EXPECT_EQ(Files(), 2);
+    EXPECT_TRUE(fs::exists(Album() / "Modavel.png"));
+    EXPECT_TRUE(fs::exists(Album() / "Modavel (1).png"));
+    EXPECT_TRUE(ControlsShown());
+}
+
+TEST_F(ScreenshotTest, WithNowhereToSaveTheLogSaysSoAndPlayGoesOn) {
+    engine::App::Get().SetPicturesDir({});
+    world.Click("Gameplay/Controls/Camera");
+    world.StepSeconds(1);
+    EXPECT_TRUE(world.log().Has("Modavel.png"));
+    EXPECT_TRUE(world.log().Has(engine::LogLevel::Error, "The picture was not saved: no pictures folder"));
+    EXPECT_TRUE(ControlsShown());
+}
+
+}  // namespace
