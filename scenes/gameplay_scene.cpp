@@ -26,6 +26,7 @@
 #include "scenes/kit.h"
 #include "scenes/launch_scene.h"
 #include "scenes/player_panels.h"
+#include "shell/share_manager.h"
 #include "shell/sound_manager.h"
 #include "wardrobe/category_button.h"
 #include "wardrobe/cloth_button.h"
@@ -303,7 +304,7 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
     gm->clothScrollbar = bar;
 
     // Dressing controls down the right edge.
-    Object* controls = Node("Controls", root, {904, 200, 168, 720, {0, 0}});
+    Object* controls = Node("Controls", root, {904, 200, 168, 900, {0, 0}});
     auto* undo = Button("Undo", controls, {4, 0, 160, 160}, {.sprite = "ui/undo"});
     undo->onClick.Subscribe([] {
         if (GameManager::inst) GameManager::inst->OnUndo();
@@ -320,9 +321,17 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
     undress->onClick.Subscribe([] {
         if (GameManager::inst) GameManager::inst->OnTakeOffAll();
     });
+    // Camera and share both save a picture of the girl without the controls.
+    auto* shots = Object::Create("Screenshots", root)->AddComponent<ShareManager>();
     auto* camera = Button("Camera", controls, {4, 540, 160, 160}, {.sprite = "ui/camera"});
-    camera->onClick.Subscribe([] {
+    camera->onClick.Subscribe([s = Ref<ShareManager>(shots)] {
         if (GameManager::inst) GameManager::inst->PlayCameraSound();
+        if (s) s->OnSaveImage();
+    });
+    auto* share = Button("Share", controls, {4, 720, 160, 160}, {.sprite = "ui/share_icon"});
+    share->onClick.Subscribe([s = Ref<ShareManager>(shots)] {
+        if (GameManager::inst) GameManager::inst->PlayCameraSound();
+        if (s) s->OnShare();
     });
     gm->ButtonsToHide = {Ref<Object>(&cats->object()), Ref<Object>(&items->object()), Ref<Object>(&bar->object()),
                          Ref<Object>(controls)};
@@ -566,6 +575,9 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
     if (SoundManager::inst && SoundManager::inst->IsMuted())
         sound->object().GetComponent<engine::ui::Image>()->sprite = Sprite("ui/sound_off");
     Object::Create("Countdown", root)->AddComponent<TimeCounter>();
+    shots->stuffToHide = {Ref<Object>(&cats->object()), Ref<Object>(&items->object()), Ref<Object>(&bar->object()),
+                          Ref<Object>(controls),       Ref<Object>(&done->object()),  Ref<Object>(&sound->object()),
+                          Ref<Object>(&moneyPanel->object()), Ref<Object>(timerPanel)};
 }
 
 }  // namespace scenes

@@ -13,6 +13,7 @@
 #include "scenes/kit.h"
 #include "shell/back_button_manager.h"
 #include "shell/sound_manager.h"
+#include "shell/ui_effects.h"
 
 using engine::Object;
 using namespace scenes::kit;
@@ -31,7 +32,7 @@ void BuildLoadingPanel() {
     Object* root = Root("LoadingPanel");
     auto* panel = root->AddComponent<LoadingPanel>();
     panel->isGameStartLoading = true;
-    panel->scPhone = SceneField(kGameplayScene);
+    panel->scPhone = SceneField(kMenuScene);
     panel->maxDelayStartLoading = 4;
     panel->delayLoading = {2, 4};
     // The backdrop takes every tap, so nothing under the loading screen reacts.
@@ -68,6 +69,7 @@ void BuildLaunchScene() {
     Object::Create("UserDataService")->AddComponent<UserDataService>();
     Object::Create("SaveManager")->AddComponent<SaveManager>();
     Object::Create("BackButtonManager")->AddComponent<BackButtonManager>();
+    Object::Create("UIEffects")->AddComponent<UIEffects>();
 
     Object* sound = Object::Create("SoundManager");
     auto* sm = sound->AddComponent<SoundManager>();

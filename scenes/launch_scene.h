@@ -7,13 +7,16 @@ namespace scenes {
 
 constexpr int kLaunchScene = 0;
 constexpr int kGameplayScene = 1;
+constexpr int kMenuScene = 2;
 
 // The launch scene: the record store, the run-long services and adverts, and the start-up loading screen that
 // continues to the next scene.
 void BuildLaunchScene();
 // Whether the launch scene's advert facade starts with rewarded adverts on (off: rewards are granted at once).
 bool& AdsEnabledAtLaunch();
-// Where play goes after start-up: the level map and the wardrobe. `itemNames` replaces the item list of the
+// The main menu: the girls to choose from, play, settings and the promotion panel.
+void BuildMenuScene();
+// Where play goes from the menu: the level map and the wardrobe. `itemNames` replaces the item list of the
 // resource folder (tests use small catalogues).
 void BuildGameplayScene(const std::vector<std::string>& itemNames = {});
 

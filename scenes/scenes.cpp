@@ -7,6 +7,7 @@ namespace scenes {
 void RegisterAll(engine::Engine& engine) {
     engine.RegisterScene(kLaunchScene, "Launch", BuildLaunchScene);
     engine.RegisterScene(kGameplayScene, "Gameplay", [] { BuildGameplayScene(); });
+    engine.RegisterScene(kMenuScene, "Menu", BuildMenuScene);
 }
 
 }  // namespace scenes

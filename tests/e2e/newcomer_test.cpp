@@ -45,8 +45,8 @@ TEST_F(Newcomer, AFirstRunSavesTheFreshRecordAndTheSecondReadsIt) {
     EXPECT_EQ(j["language"], "ru");
     EXPECT_EQ(j["newPlayerName"], "Hello!");
     EXPECT_EQ(j["openLevels"], nlohmann::json::parse("[false, true, false]"));
-    EXPECT_EQ(j["ExitDate"], "23.12.2026 0:00:00");  // leaving the gameplay scene stores the day
-    EXPECT_TRUE(j["lastRandomGirl"] == 1 || j["lastRandomGirl"] == 2);  // the first level's variant
+    EXPECT_EQ(j["ExitDate"], "01.01.1970 0:00:00");
+    EXPECT_EQ(j["lastRandomGirl"], 0);  // the run ends in the menu: no level has started
 
     const auto second = Modavel(quick + Arg(dir));
     ASSERT_EQ(second.code, 0) << second.output;
@@ -57,9 +57,12 @@ TEST_F(Newcomer, AScriptDressesTheGirlAndTheShotShowsHer) {
     const fs::path script = dir / "dress.txt";
     const fs::path shot = dir / "dressed.png";
     const fs::path dump = dir / "tree.json";
-    std::ofstream(script) << "# close the start-up advert, start the level and dress the girl\n"
+    std::ofstream(script) << "# close the start-up advert, play from the menu, start the level and dress the girl\n"
                              "until AdOverlay/Close\n"
                              "click AdOverlay/Close\n"
+                             "until Menu/Panels/LevelPanel/Play\n"
+                             "wait 0.6s\n"
+                             "click Menu/Panels/LevelPanel/Play\n"
                              "until Gameplay/Map/Start\n"
                              "click Gameplay/Map/Start\n"
                              "click Gameplay/Map/Start\n"

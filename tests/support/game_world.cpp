@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/ad_network.h"
+#include "engine/app.h"
 #include "engine/files.h"
 #include "engine/input.h"
 #include "engine/resources.h"
 #include "engine/sdl/image_codec.h"
 #include "engine/ui/canvas.h"
 #include "scenes/launch_scene.h"
+#include "shell/app_promo_button.h"
+#include "shell/menu_manager.h"
 #include "wardrobe/cloth_image.h"
 #include "wardrobe/game_manager.h"
 
@@ -22,6 +25,7 @@ GameWorld::GameWorld(std::vector<std::string> itemNames, float frameTime) : Test
     // The history lives for the whole program; each test starts a program of its own.
     ClothImage::history.clear();
     ClothImage::redo.clear();
+    AppPromoButton::appPromoButtons.clear();
     GameManager::girlName = "girl_1";
     // Start-up shows its interstitial and the advert ends by itself at once, so launching stays quick; tests of
     // adverts change these.
@@ -29,19 +33,31 @@ GameWorld::GameWorld(std::vector<std::string> itemNames, float frameTime) : Test
     ads.settings.result = engine::AdNetworkSettings::Result::Complete;
     ads.settings.length = 0;
     scenes::AdsEnabledAtLaunch() = true;
+    engine::App::Install(engine());
     engine().RegisterScene(scenes::kLaunchScene, "Launch", scenes::BuildLaunchScene);
     engine().RegisterScene(scenes::kGameplayScene, "Gameplay",
                            [names = std::move(itemNames)] { scenes::BuildGameplayScene(names); });
+    engine().RegisterScene(scenes::kMenuScene, "Menu", scenes::BuildMenuScene);
 }
 
 GameWorld::~GameWorld() = default;
 
-void GameWorld::Launch() {
+void GameWorld::LaunchToMenu() {
     engine().LoadScene(scenes::kLaunchScene);
-    // The start-up loading screen gives an interstitial its chance, then hands over to the gameplay scene.
-    const bool arrived = StepUntil([this] { return engine().ActiveSceneBuildIndex() == scenes::kGameplayScene; },
-                                   static_cast<int>(60 / frameTime()));
-    if (!arrived) ADD_FAILURE() << "start-up never reached the gameplay scene";
+    // The start-up loading screen gives an interstitial its chance, then hands over to the menu.
+    if (!WaitForScene(scenes::kMenuScene)) ADD_FAILURE() << "start-up never reached the menu";
+    Step();  // the menu's first frame
+}
+
+bool GameWorld::WaitForScene(int buildIndex) {
+    return StepUntil([this, buildIndex] { return engine().ActiveSceneBuildIndex() == buildIndex; },
+                     static_cast<int>(60 / frameTime()));
+}
+
+void GameWorld::Launch() {
+    LaunchToMenu();
+    ASSERT_TRUE(MenuManager::inst) << "no menu after start-up";
+    MenuManager::inst->OnPlay();  // what the play button does
     Step(2);  // the gameplay scene's first frame with the map's start at its end, and one more
 }
 

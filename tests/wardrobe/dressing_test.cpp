@@ -11,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_view.h"
 #include "levels/map.h"
+#include "scenes/launch_scene.h"
 #include "support/game_world.h"
 #include "wardrobe/cloth_button.h"
 #include "wardrobe/cloth_image.h"
@@ -281,10 +282,10 @@ TEST_F(DressingTest, BackKeyClosesTheCategoryThenLeavesForTheMenu) {
     EXPECT_EQ(world.engine().ActiveSceneBuildIndex(), 1);
     world.Back();
     EXPECT_EQ(world.engine().ActiveSceneBuildIndex(), 0);
-    // The launch scene goes on to play again, behind the loading screen.
+    // The launch scene goes on to the menu, behind the loading screen.
     world.Step();
     EXPECT_TRUE(world.Shown("LoadingPanel"));
-    EXPECT_TRUE(world.StepUntil([&] { return world.engine().ActiveSceneBuildIndex() == 1; }, 600));
+    EXPECT_TRUE(world.StepUntil([&] { return world.engine().ActiveSceneBuildIndex() == scenes::kMenuScene; }, 600));
 }
 
 TEST_F(DressingTest, UndoAfterTheSceneWasReloadedNeverTouchesTheOldSlots) {

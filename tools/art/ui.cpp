@@ -445,8 +445,97 @@ void DrawCheckBadge(cairo_t* cr, double cx, double cy, double r) {
     CheckMark(cr, cx, cy, r / 34.0, kWhite, r * 0.26);
 }
 
+// The menu's own pictures: the play button in Russian (the scene's) and English (put on at start), the
+// girls' cards, the menu's small icons and the promoted apps, named after their package identifiers.
+void MenuPictures(std::vector<Picture>& v) {
+    const Rgb green = Hex(0x4caf50);
+    v.push_back(TextButton("ui/play_ru", "\u0418\u0413\u0420\u0410\u0422\u042c", green, 480, 180));
+    v.push_back({"ui/play_pressed", 480, 180, [green](cairo_t* cr) {
+                     Candy(cr, 6, 6, 468, 168, 84, Darker(green, 0.1), true);
+                     Text(cr, "PLAY", 240, 92, 180 * 0.34, kWhite, 410, Darker(green, 0.55), 3);
+                 }});
+    v.push_back(IconButton("ui/share_icon", Hex(0x26a69a), [](cairo_t* cr, double cx, double cy, double s) {
+        // Three joined dots.
+        const double pts[3][2] = {{cx + 26 * s, cy - 28 * s}, {cx - 26 * s, cy}, {cx + 26 * s, cy + 28 * s}};
+        cairo_move_to(cr, pts[0][0], pts[0][1]);
+        cairo_line_to(cr, pts[1][0], pts[1][1]);
+        cairo_line_to(cr, pts[2][0], pts[2][1]);
+        StrokeWhite(cr, 8 * s);
+        for (const auto& p : pts) {
+            cairo_arc(cr, p[0], p[1], 14 * s, 0, 2 * M_PI);
+            cairo_fill(cr);
+        }
+    }));
+    v.push_back(IconButton("ui/more_games", Hex(0xab47bc), [](cairo_t* cr, double cx, double cy, double s) {
+        SetColor(cr, kWhite);
+        for (int k = 0; k < 4; ++k) {
+            RoundRect(cr, cx + (k % 2 ? 4 : -40) * s, cy + (k / 2 ? 4 : -40) * s, 36 * s, 36 * s, 9 * s);
+            cairo_fill(cr);
+        }
+    }));
+    v.push_back(IconButton("ui/about", Hex(0x29b6f6), [](cairo_t* cr, double cx, double cy, double s) {
+        SetColor(cr, kWhite);
+        cairo_arc(cr, cx, cy - 30 * s, 9 * s, 0, 2 * M_PI);
+        cairo_fill(cr);
+        RoundRect(cr, cx - 8 * s, cy - 12 * s, 16 * s, 52 * s, 6 * s);
+        cairo_fill(cr);
+    }));
+    for (bool chosen : {false, true})
+        v.push_back({chosen ? "ui/girl_card_selected" : "ui/girl_card", 320, 560, [chosen](cairo_t* cr) {
+                         SetColor(cr, kPlum, 0.25);
+                         RoundRect(cr, 8, 14, 304, 540, 36);
+                         cairo_fill(cr);
+                         RoundRect(cr, 8, 8, 304, 540, 36);
+                         Gradient(cr, 8, 548, Hex(0xfff5fa), chosen ? Hex(0xffe08a) : Hex(0xf8d7e8));
+                         cairo_fill_preserve(cr);
+                         SetColor(cr, chosen ? kGold : kWhite);
+                         cairo_set_line_width(cr, chosen ? 12 : 6);
+                         cairo_stroke(cr);
+                         if (chosen) DrawCheckBadge(cr, 268, 52, 30);
+                     }});
+    static const struct {
+        const char* bundle;
+        const char* name;
+        uint32_t color;
+    } kApps[] = {{"com.modavel.petsalon", "Pet Salon", 0x26c6da},
+                 {"com.modavel.cakeshop", "Cake Shop", 0xffa726},
+                 {"com.modavel.nailstudio", "Nail Studio", 0x9ccc65}};
+    for (int k = 0; k < 3; ++k) {
+        const Rgb c = Hex(kApps[k].color);
+        auto glyph = [k](cairo_t* cr, double cx, double cy, double r) {
+            SetColor(cr, kWhite);
+            if (k == 0) Heart(cr, cx, cy, r * 0.8);
+            if (k == 1) Star(cr, cx, cy, r, r * 0.43, 5);
+            if (k == 2) Flower(cr, cx, cy, r, 6);
+            cairo_fill(cr);
+        };
+        v.push_back({std::string("promo/") + kApps[k].bundle, 180, 180, [c, glyph](cairo_t* cr) {
+                         RoundRect(cr, 6, 6, 168, 168, 40);
+                         Gradient(cr, 6, 174, Lighter(c, 0.35), c);
+                         cairo_fill_preserve(cr);
+                         SetColor(cr, kWhite);
+                         cairo_set_line_width(cr, 5);
+                         cairo_stroke(cr);
+                         glyph(cr, 90, 92, 56);
+                     }});
+        if (k == 0)
+            v.push_back({std::string("promo/f_") + kApps[k].bundle, 800, 260, [c, glyph, k](cairo_t* cr) {
+                             RoundRect(cr, 6, 6, 788, 248, 48);
+                             Gradient(cr, 6, 254, Lighter(c, 0.4), Darker(c, 0.1));
+                             cairo_fill_preserve(cr);
+                             SetColor(cr, kWhite);
+                             cairo_set_line_width(cr, 6);
+                             cairo_stroke(cr);
+                             glyph(cr, 140, 130, 80);
+                             Text(cr, kApps[k].name, 480, 100, 76, kWhite, 520, Darker(c, 0.5), 4);
+                             Text(cr, "NEW GAME  *  FREE", 480, 186, 40, kWhite, 520, Darker(c, 0.5), 3);
+                         }});
+    }
+}
+
 std::vector<Picture> UiPictures() {
     std::vector<Picture> v;
+    MenuPictures(v);
     v.push_back(TextButton("ui/start", "START", Hex(0x4caf50)));
     v.push_back(TextButton("ui/completed", "DONE", kPink));
     v.push_back(TextButton("ui/later", "LATER", Hex(0x7e57c2)));
