@@ -63,7 +63,7 @@ void BuildMenuScene() {
     auto* promo = Panel("PromoPanel", panels);
     menu->promoPanel = promo;
     {
-        Object* card = Card(&promo->object(), "More games", {90, 300, 900, 1200});
+        Object* card = Card(&promo->object(), "More games", {90, 380, 900, 1040});
         auto* featured = Button("Featured", card, {50, 200, 800, 260}, {.sprite = "promo/f_com.modavel.petsalon"});
         featured->onClick.Subscribe([m, click, img = Ref<engine::ui::Image>(featured->targetGraphic)] {
             click();
@@ -80,7 +80,7 @@ void BuildMenuScene() {
             });
             Text("Name", card, {x - 20, 790, 250, 70}, {.text = kPromotedNames[k], .size = 40});
         }
-        auto* back = Button("PromoBack", card, {390, 1020, 120, 120}, {.sprite = "ui/back"});
+        auto* back = Button("PromoBack", card, {390, 880, 120, 120}, {.sprite = "ui/back"});
         back->onClick.Subscribe([m, click] {
             click();
             if (m) m->ShowLevels();

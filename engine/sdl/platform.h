@@ -37,7 +37,8 @@ public:
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;
 
-    // Renderer, capture source, URL opener, resource decoder and screen size, into `engine`'s services.
+    // Renderer, capture source, URL opener, resource decoder, image codec, HTTP client and screen size, into
+    // `engine`'s services.
     void Install(Engine& engine);
     // Hands pending window and input events to `engine`; false once the window is closed.
     bool PumpEvents(Engine& engine);

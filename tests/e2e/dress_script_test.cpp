@@ -59,7 +59,8 @@ TEST_F(DressScript, EveryCategoryIsWornByAnywherePathsAndTheMoneyLabelReadsFromT
                                             "necklace", "earrings", "glasses", "hat",    "scarf",
                                             "bags",     "dogs",     "eyebrows", "shadows", "lips"};
     std::ofstream script(dir_ / "dress.txt");
-    script << "until **/Map/Start\nclick **/Map/Start\nclick **/Map/Start\n"
+    script << "# play from the menu once its panel has slid in\nuntil **/Play\nwait 0.6s\nclick **/Play\n"
+              "until **/Map/Start\nclick **/Map/Start\nclick **/Map/Start\n"
               "# the wardrobe opens with a scroll hint; let it finish\nwait 2s\n";
     // Categories with a lock mark open for a rewarded advert, which here ends watched by itself; the next
     // advert takes a moment to load.

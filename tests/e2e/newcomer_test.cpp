@@ -99,4 +99,52 @@ TEST_F(Newcomer, AScriptDressesTheGirlAndTheShotShowsHer) {
     EXPECT_GT(colours.size(), 20u);
 }
 
+// The newcomer's road: pick the third girl, play, dress nothing yet and press the camera. The picture in the
+// pictures folder shows her and none of the buttons.
+TEST_F(Newcomer, TheThirdGirlPlaysAndTheCameraSavesHerWithoutTheButtons) {
+    const fs::path script = dir / "camera.txt";
+    const fs::path before = dir / "before.png";
+    const fs::path dump = dir / "tree.json";
+    std::ofstream(script) << "until **/Play\n"
+                             "wait 0.6s\n"
+                             "click **/Girl3\n"
+                             "click **/Play\n"
+                             "until **/Map/Start\n"
+                             "click **/Map/Start\n"
+                             "click **/Map/Start\n"
+                             "wait 3s\n"
+                             "dump " << dump.string() << "\n"
+                          << "shot " << before.string() << "\n"
+                          << "click **/Camera\n"
+                             "wait 0.5s\n";
+    const auto run = Modavel("--headless --seed 7 --script " + Arg(script) + " --data-dir " + Arg(dir / "data") +
+                             " --pictures-dir " + Arg(dir / "pictures"));
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find("Modavel.png"), std::string::npos);
+
+    const auto tree = nlohmann::json::parse(engine::Files::ReadAll(dump).value_or("{}"), nullptr, false);
+    EXPECT_NE(tree.dump().find("\"girl_3\""), std::string::npos);
+
+    const auto shown = engine::DecodeImage(engine::Files::ReadAll(before).value_or(""));
+    const auto saved = engine::DecodeImage(engine::Files::ReadAll(dir / "pictures" / "Modavel" / "Modavel.png").value_or(""));
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(saved) << run.output;
+    ASSERT_EQ(saved->width(), shown->width());
+    auto at = [](const engine::Picture& p, float x, float y) {
+        return p.GetPixel(static_cast<int>(x * static_cast<float>(p.width()) / 1080),
+                          static_cast<int>(y * static_cast<float>(p.height()) / 1920));
+    };
+    auto bluish = [](engine::Color c) { return c.b > 200 && c.r < 120; };
+    EXPECT_TRUE(bluish(at(*shown, 988, 695)));   // the camera button, below its glyph, on screen
+    EXPECT_FALSE(bluish(at(*saved, 988, 695)));  // and not in the picture
+    EXPECT_EQ(at(*saved, 580, 470), at(*shown, 580, 470));  // her face is in both
+    std::set<std::uint32_t> colours;  // the girl, not a plain backdrop
+    for (float y = 300; y < 1400; y += 20)
+        for (float x = 420; x < 740; x += 20) {
+            const auto c = at(*saved, x, y);
+            colours.insert((std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b);
+        }
+    EXPECT_GT(colours.size(), 20u);
+}
+
 }  // namespace
