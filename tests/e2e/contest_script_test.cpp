@@ -66,6 +66,10 @@ protected:
 };
 
 const char* kStart =
+    "# play from the menu once its panel has slid in\n"
+    "until **/Play\n"
+    "wait 0.6s\n"
+    "click **/Play\n"
     "until **/Map/Start\n"
     "click **/Map/Start\n"
     "click **/Map/Start\n"
