@@ -90,10 +90,12 @@ protected:
 
 TEST_F(SaveSafety, ASecondCopyOnTheSameDataFolderSaysSoAndLeavesTheFirstOnesProgress) {
     const fs::path data = dir / "data";
+    fs::create_directories(data);
+    std::ofstream(data / "Save.json") << R"({"money": 900, "currLevel": 5})";
     const pid_t first = Spawn({"--headless", "--ads", kQuickAds, "--data-dir", data.string()}, dir / "first.txt");
     ASSERT_GT(first, 0);
-    // The level map's first save is done once it names the level.
-    ASSERT_TRUE(WaitForText(dir / "first.txt", "1_streetwear")) << Slurp(dir / "first.txt");
+    // The first copy waits on the menu once it has read its progress.
+    ASSERT_TRUE(WaitForText(dir / "first.txt", "EXISTS")) << Slurp(dir / "first.txt");
     const std::string progress = Slurp(data / "Save.json");
 
     const auto second = testing_support::RunModavel(kHeadless + " --frames 30 --data-dir " + Quoted(data));
@@ -217,7 +219,10 @@ TEST_F(SaveSafety, WhenSavingIsOffTheWindowSaysSoAboveEveryScene) {
         return op == engine::Files::FileOp::Read ? EACCES : EPERM;
     });
     const fs::path script = dir / "off.txt";
-    std::ofstream(script) << "until Gameplay/Map/Start\n"
+    std::ofstream(script) << "until **/Play\n"
+                             "wait 0.6s\n"
+                             "click **/Play\n"
+                             "until Gameplay/Map/Start\n"
                              "shot " << (dir / "map.png").string() << "\n"
                              "click Gameplay/Map/Start\n"
                              "click Gameplay/Map/Start\n"
@@ -225,6 +230,9 @@ TEST_F(SaveSafety, WhenSavingIsOffTheWindowSaysSoAboveEveryScene) {
                              "shot " << (dir / "dressing.png").string() << "\n"
                              "click Gameplay/Controls/Undress\n"
                              "back\n"
+                             "until **/Play\n"
+                             "wait 0.6s\n"
+                             "click **/Play\n"
                              "until Gameplay/Map/Start\n"
                              "wait 1f\n"
                              "dump " << (dir / "tree.json").string() << "\n"
