@@ -64,6 +64,7 @@ TEST_F(AdsScript, ANewcomerUnlocksAnItemByWatchingToTheEndAndASkipUnlocksNothing
         "until **/LoadingPanel/LoadingText\n"
         "until **/AdOverlay/Close\n"
         "click **/AdOverlay/Close\n"
+        "until **/Play\nwait 0.6s\nclick **/Play\n"
         "until **/Map/Start\n"
         "click **/Map/Start\nclick **/Map/Start\nwait 2s\n"
         "click **/Categories/Content/necklace\n";
@@ -102,7 +103,8 @@ TEST_F(AdsScript, ANewcomerUnlocksAnItemByWatchingToTheEndAndASkipUnlocksNothing
 // With --no-ads a locked item is granted at once; the start-up interstitial still plays.
 TEST_F(AdsScript, WithNoAdsALockedItemIsGrantedAtOnce) {
     std::ofstream(dir_ / "free.txt")
-        << "until **/AdOverlay/Close\nclick **/AdOverlay/Close\nuntil **/Map/Start\n"
+        << "until **/AdOverlay/Close\nclick **/AdOverlay/Close\nuntil **/Play\nwait 0.6s\nclick **/Play\n"
+           "until **/Map/Start\n"
            "click **/Map/Start\nclick **/Map/Start\nwait 2s\n"
            "click **/Categories/Content/necklace\nclick **/necklace_16\n";
     const auto run = testing_support::RunModavel("--headless --no-ads --window 180x320 --script '" +

@@ -37,6 +37,13 @@ protected:
         world.StepSeconds(0.6f);  // the level panel's entrance
     }
     Object* Panel(const std::string& name) { return world.Find(kPanels + name); }
+    // From play: the launch scene and its loading screen, then the menu with its level panel in.
+    void BackToMenu() {
+        world.Back();
+        ASSERT_TRUE(world.WaitForScene(scenes::kMenuScene));
+        ASSERT_TRUE(world.StepUntil([&] { return !world.Shown("LoadingPanel"); }, 600));
+        world.StepSeconds(0.6f);
+    }
     // The panel drawn on top: the last one among them.
     std::string Front() { return world.Find("Menu/Panels")->children().back()->name(); }
     bool Quit() { return world.engine().QuitRequested(); }
@@ -129,9 +136,7 @@ TEST_F(MenuTest, TheChosenGirlIsMarkedAndPlayStartsALevelWithHer) {
     EXPECT_EQ(GameManager::inst->girl->sprite->name, "girl_3");
 
     // Back from play: the launch scene, then the menu again, the girl still chosen.
-    world.Back();
-    world.Step(3);
-    EXPECT_EQ(world.engine().ActiveSceneBuildIndex(), scenes::kMenuScene);
+    BackToMenu();
     EXPECT_EQ(ImageAt(kLevels + "Girls/Girl3")->sprite->name, "girl_card_selected");
 }
 
@@ -155,12 +160,9 @@ TEST_F(MenuTest, MuteSurvivesAReturnToTheMenuWhileTheButtonsShowTheirSceneState)
     world.StepSeconds(0.6f);
     world.Click(kLevels + "Play");
     world.Step(2);
-    world.Back();  // from play to the menu
-    world.Step(3);
-    ASSERT_EQ(world.engine().ActiveSceneBuildIndex(), scenes::kMenuScene);
+    BackToMenu();
     EXPECT_TRUE(SoundManager::inst->IsMuted());
     EXPECT_FALSE(musicAudible());
-    world.StepSeconds(0.6f);
     world.Click(kLevels + "Settings");
     world.StepSeconds(0.6f);
     EXPECT_FALSE(world.Shown(kSettings + "SoundOn"));  // the scene's state, not the sound's

@@ -104,10 +104,8 @@ TEST_F(SoundTest, SoundsPlayOnAcrossSceneLoadsUntilTheirClipEnds) {
     world.Step();
     EXPECT_EQ(Clicks(), 1) << "the back key's click is cut by the scene load";
     ASSERT_NE(world.Find("Sound click"), nullptr);
-    // The launch scene hands on to the menu: a second load.
+    // The launch scene hands on to the menu behind the loading screen: a second load, by which the click is over.
     ASSERT_TRUE(world.StepUntil([&] { return world.engine().ActiveSceneBuildIndex() == scenes::kMenuScene; }, 200));
-    world.Step();
-    EXPECT_EQ(Clicks(), 1);
     world.StepSeconds(Sm().buttonClick->length + 0.2f);
     EXPECT_EQ(Playing("click"), 0);
     EXPECT_EQ(world.Find("Sound click"), nullptr);

@@ -13,6 +13,8 @@
 #include "engine/sdl/platform.h"
 #include "engine/sdl/sdl_renderer.h"
 #include "engine/ui/canvas.h"
+#include "scenes/launch_scene.h"
+#include "shell/menu_manager.h"
 #include "support/game_world.h"
 #include "wardrobe/cloth_button.h"
 #include "wardrobe/game_manager.h"
@@ -114,9 +116,13 @@ TEST_F(SpriteCacheTest, TryingManyItemsAndReloadingKeepsPicturesBounded) {
     EXPECT_LE(mostBytes, openBytes + 4 * kWorn + kStripButtons + engine::Resources::kRecentBytes);
     EXPECT_LE(Textures(), openTextures + 4 + 64 * 2 + engine::Resources::kRecentCount);
 
-    // Back to the launch scene and into a fresh gameplay scene, as the back key goes.
+    // Back to the launch scene, the menu and into a fresh gameplay scene, as the back key and play go.
     world.Back();
     world.Back();
+    ASSERT_TRUE(world.WaitForScene(scenes::kMenuScene));
+    world.Step();
+    ASSERT_TRUE(MenuManager::inst);
+    MenuManager::inst->OnPlay();
     ASSERT_TRUE(world.StepUntil(
         [] {
             return GameManager::inst && GameManager::inst->currentScreen == GameManager::GameplayScreen::Map;
