@@ -7,6 +7,7 @@
 #include "ads/locks.h"
 #include "core/save_manager.h"
 #include "engine/ad_network.h"
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/particles.h"
 #include "engine/resources.h"
@@ -578,6 +579,8 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
     shots->stuffToHide = {Ref<Object>(&cats->object()), Ref<Object>(&items->object()), Ref<Object>(&bar->object()),
                           Ref<Object>(controls),       Ref<Object>(&done->object()),  Ref<Object>(&sound->object()),
                           Ref<Object>(&moneyPanel->object()), Ref<Object>(timerPanel)};
+    // A device's banner advert lies over the game and never shows in its screenshots; ours is drawn in the frame.
+    if (Object* banner = engine::Engine::Get().FindByPath("AdBanner")) shots->stuffToHide.emplace_back(banner);
 }
 
 }  // namespace scenes

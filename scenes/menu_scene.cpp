@@ -1,5 +1,6 @@
 #include <string>
 
+#include "ads/locks.h"
 #include "engine/object.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
@@ -19,6 +20,7 @@ namespace scenes {
 namespace {
 
 constexpr int kGirls = 6;
+constexpr int kFirstLockedGirl = 5;  // the last two girls open with a rewarded advert
 constexpr const char* kPromoted[] = {"com.modavel.petsalon", "com.modavel.cakeshop", "com.modavel.nailstudio"};
 constexpr const char* kPromotedNames[] = {"Pet Salon", "Cake Shop", "Nail Studio"};
 
@@ -183,8 +185,21 @@ void BuildMenuScene() {
         for (int i = 0; i < kGirls; ++i) {
             const float x = static_cast<float>(i % 3) * 350, y = static_cast<float>(i / 3) * 580;
             auto* b = Button("Girl" + std::to_string(i + 1), grid, {x, y, 320, 560}, {.sprite = "ui/girl_card"});
-            Image("Picture", &b->object(), {10, 10, 300, 533},
-                  {.sprite = "girls/girl_" + std::to_string(i + 1), .preserveAspect = true, .raycastTarget = false});
+            auto* picture = Image("Picture", &b->object(), {10, 10, 300, 533},
+                                  {.sprite = "girls/girl_" + std::to_string(i + 1), .preserveAspect = true,
+                                   .raycastTarget = false});
+            if (i + 1 >= kFirstLockedGirl) {
+                // A veil over her picture takes the taps: they ask for the advert instead of choosing her.
+                auto* veil = Button("CharacterLock", &picture->object(), {-10, -10, 320, 560},
+                                    {.sprite = "ui/girl_card"});
+                veil->targetGraphic->color = {255, 255, 255, 170};
+                Image("Mark", &veil->object(), {100, 220, 120, 120}, {.sprite = "ui/lock", .raycastTarget = false});
+                auto* lock = veil->object().AddComponent<CharacterLock>();
+                veil->onClick.Subscribe([click, l = Ref<CharacterLock>(lock)] {
+                    click();
+                    if (l) l->OnPointerClick();
+                });
+            }
             cards.emplace_back(b->targetGraphic);
         }
         auto show = [cards] {

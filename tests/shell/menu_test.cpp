@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/save_manager.h"
 #include "engine/app.h"
 #include "engine/audio.h"
 #include "engine/input.h"
@@ -138,6 +139,24 @@ TEST_F(MenuTest, TheChosenGirlIsMarkedAndPlayStartsALevelWithHer) {
     // Back from play: the launch scene, then the menu again, the girl still chosen.
     BackToMenu();
     EXPECT_EQ(ImageAt(kLevels + "Girls/Girl3")->sprite->name, "girl_card_selected");
+}
+
+TEST_F(MenuTest, TheLastTwoGirlsOpenWithARewardedAdvertAndStayOpen) {
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_EQ(world.Shown(kLevels + "Girls/Girl" + std::to_string(i) + "/Picture/CharacterLock"), i >= 5) << i;
+    world.Click(kLevels + "Girls/Girl5");  // the tap lands on her lock: an advert, which ends by itself here
+    world.Step(3);
+    EXPECT_EQ(GameManager::girlName, "girl_1");
+    EXPECT_FALSE(world.Shown(kLevels + "Girls/Girl5/Picture/CharacterLock"));
+    EXPECT_TRUE(SaveManager::CheckCharUnlockState("chargirl_5"));
+    world.Click(kLevels + "Girls/Girl5");
+    EXPECT_EQ(GameManager::girlName, "girl_5");
+
+    world.Click(kLevels + "Play");
+    world.Step(2);
+    BackToMenu();
+    EXPECT_FALSE(world.Shown(kLevels + "Girls/Girl5/Picture/CharacterLock"));  // the record remembers
+    EXPECT_TRUE(world.Shown(kLevels + "Girls/Girl6/Picture/CharacterLock"));
 }
 
 TEST_F(MenuTest, MuteSurvivesAReturnToTheMenuWhileTheButtonsShowTheirSceneState) {
