@@ -305,7 +305,7 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
     gm->clothScrollbar = bar;
 
     // Dressing controls down the right edge.
-    Object* controls = Node("Controls", root, {904, 200, 168, 900, {0, 0}});
+    Object* controls = Node("Controls", root, {904, 200, 168, 1000, {0, 0}});
     auto* undo = Button("Undo", controls, {4, 0, 160, 160}, {.sprite = "ui/undo"});
     undo->onClick.Subscribe([] {
         if (GameManager::inst) GameManager::inst->OnUndo();
@@ -329,7 +329,7 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
         if (GameManager::inst) GameManager::inst->PlayCameraSound();
         if (s) s->OnSaveImage();
     });
-    auto* share = Button("Share", controls, {4, 720, 160, 160}, {.sprite = "ui/share_icon"});
+    auto* share = Button("Share", controls, {4, 840, 160, 160}, {.sprite = "ui/share_icon"});  // under the looks
     share->onClick.Subscribe([s = Ref<ShareManager>(shots)] {
         if (GameManager::inst) GameManager::inst->PlayCameraSound();
         if (s) s->OnShare();

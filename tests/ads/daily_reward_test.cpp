@@ -21,6 +21,8 @@
 #include "engine/ui/image.h"
 #include "levels/contest_calls.h"
 #include "reward_items.h"
+#include "scenes/launch_scene.h"
+#include "shell/menu_manager.h"
 #include "support/game_world.h"
 #include "wardrobe/cloth_button.h"
 #include "wardrobe/game_manager.h"
@@ -334,8 +336,12 @@ TEST_F(DailyRewardTest, LeavingTheSceneOnTheOffersDayDropsItForThatDayOnly) {
     LaunchWith(SavesYG{});
     PlayContest();
     ASSERT_TRUE(PanelShown());
-    // Away to the menu without taking it: leaving stores today.
+    // Away to the menu without taking it: leaving stores today. Then play again.
     world.Back();
+    ASSERT_TRUE(world.WaitForScene(scenes::kMenuScene));
+    world.Step();
+    ASSERT_TRUE(MenuManager::inst);
+    MenuManager::inst->OnPlay();
     ASSERT_TRUE(ArriveAtTheMap());
     EXPECT_EQ(SavedRecord()["ExitDate"], "23.12.2026 0:00:00");
     EXPECT_EQ(SavedRecord()["RewardIndex"], 0);

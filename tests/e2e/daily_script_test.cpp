@@ -52,7 +52,8 @@ protected:
     }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
     void Play(const std::string& date, const std::string& lines) {
-        std::ofstream(dir_ / "play.txt") << lines;
+        // Each run starts on the menu: play first.
+        std::ofstream(dir_ / "play.txt") << "until **/Play 20s\nwait 0.6s\nclick **/Play\n" << lines;
         // Adverts end by themselves at once: the start-up one, and those behind the loading screen.
         const auto run = testing_support::RunModavel("--headless --seed 9 --window 180x320 "
                                                      "--ads result=complete,length=0 --date '" + date +
