@@ -12,6 +12,7 @@
 #include "levels/contest_calls.h"
 #include "scenes/kit.h"
 #include "shell/back_button_manager.h"
+#include "shell/desktop_keys.h"
 #include "shell/sound_manager.h"
 
 using engine::Object;
@@ -68,6 +69,7 @@ void BuildLaunchScene() {
     Object::Create("UserDataService")->AddComponent<UserDataService>();
     Object::Create("SaveManager")->AddComponent<SaveManager>();
     Object::Create("BackButtonManager")->AddComponent<BackButtonManager>();
+    Object::Create("DesktopKeys")->AddComponent<DesktopKeys>();
 
     Object* sound = Object::Create("SoundManager");
     auto* sm = sound->AddComponent<SoundManager>();
