@@ -46,7 +46,9 @@ std::string UsageText() {
            "  --data-dir DIR      the save folder (default: the user's data home + /modavel)\n"
            "  --seed N            seed the shared random generator\n"
            "  --frame-time S      fixed frame time in seconds (default 1/60 headless, measured in a window)\n"
-           "  --window WxH        window size in pixels (default 540x960)\n"
+           "  --window WxH        window size in pixels (default 540x960, or the size and place it had when the\n"
+           "                        game last closed)\n"
+           "  --fullscreen        start full screen (F11 switches)\n"
            "  --assets DIR        the resource folder (default: assets beside the executable, else\n"
            "                      share/modavel under the install prefix)\n"
            "  --font FILE         the TrueType font for text (default DejaVu Sans)\n"
@@ -68,7 +70,11 @@ std::string UsageText() {
            "                      there); for trying the daily reward on another day\n"
            "  --demo              start in the small demo scene instead of the game\n"
            "  --version           the version\n"
-           "  --help              this text\n";
+           "  --help              this text\n"
+           "\n"
+           "Keys: Esc back; Enter or Space the screen's main button (start, done, later, try again, play);\n"
+           "  Ctrl+Z undo; Ctrl+Y or Ctrl+Shift+Z redo; M sound on/off; F11 full screen; F12 the camera button.\n"
+           "  While a name is being typed, keys type into it.\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -103,7 +109,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
              o.frameTime = s;
              return true;
          }},
-        {"--window", [&](const std::string& v) { return ParseSize(v, o.windowWidth, o.windowHeight); }},
+        {"--window", [&](const std::string& v) { return o.windowGiven = ParseSize(v, o.windowWidth, o.windowHeight); }},
         {"--assets",
          [&](const std::string& v) {
              o.assetsDir = v;
@@ -149,7 +155,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     };
     const std::map<std::string, bool*> flags = {{"--headless", &o.headless}, {"--demo", &o.demo},
                                                 {"--no-ads", &o.noAds},       {"--help", &o.help},
-                                                {"--version", &o.version}};
+                                                {"--version", &o.version},    {"--fullscreen", &o.fullscreen}};
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];

@@ -19,6 +19,8 @@ struct Options {
     std::optional<float> frameTime;    // fixed frame time; unset: 1/60 headless or in a script, measured in a window
     int windowWidth = 540;
     int windowHeight = 960;
+    bool windowGiven = false;          // --window: the remembered window size and place are not used
+    bool fullscreen = false;           // --fullscreen
     std::filesystem::path assetsDir;   // empty: "assets" beside the executable, else the installed data folder
     std::filesystem::path font;        // empty: DejaVu Sans
     std::filesystem::path script;

@@ -17,6 +17,7 @@
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "engine/prefs.h"
 #include "engine/random.h"
 #include "engine/resources.h"
 #include "engine/sdl/mixer_audio.h"
@@ -90,6 +91,31 @@ int Main(const std::vector<std::string>& args) {
         return 0;
     }
     return Run(parsed.options);
+}
+
+SavedWindow LoadWindowPrefs() {
+    SavedWindow w;
+    w.width = engine::Prefs::GetInt("windowWidth", 0);
+    w.height = engine::Prefs::GetInt("windowHeight", 0);
+    w.x = engine::Prefs::GetInt("windowX", -1);
+    w.y = engine::Prefs::GetInt("windowY", -1);
+    w.fullscreen = engine::Prefs::GetInt("fullscreen", 0) != 0;
+    // A size that makes no window is forgotten.
+    if (w.width < 100 || w.height < 100 || w.width > 16384 || w.height > 16384) w.width = w.height = 0;
+    return w;
+}
+
+void SaveWindowPrefs(const SavedWindow& w) {
+    if (w.width <= 0 || w.height <= 0) return;
+    const SavedWindow before = LoadWindowPrefs();
+    if (before.width == w.width && before.height == w.height && before.x == w.x && before.y == w.y &&
+        before.fullscreen == w.fullscreen)
+        return;
+    engine::Prefs::SetInt("windowWidth", w.width);
+    engine::Prefs::SetInt("windowHeight", w.height);
+    engine::Prefs::SetInt("windowX", w.x);
+    engine::Prefs::SetInt("windowY", w.y);
+    engine::Prefs::SetInt("fullscreen", w.fullscreen ? 1 : 0);
 }
 
 int Run(const Options& options) {
@@ -167,6 +193,18 @@ int Run(const Options& options) {
     po.headless = options.headless;
     po.windowWidth = options.windowWidth;
     po.windowHeight = options.windowHeight;
+    po.fullscreen = options.fullscreen;
+    // A window opens as it was when the game last closed, unless told otherwise; headless runs stay exact.
+    if (!options.headless && !options.windowGiven) {
+        const SavedWindow saved = LoadWindowPrefs();
+        if (saved.width > 0) {
+            po.windowWidth = saved.width;
+            po.windowHeight = saved.height;
+            po.windowX = saved.x;
+            po.windowY = saved.y;
+            po.fullscreen = po.fullscreen || saved.fullscreen;
+        }
+    }
     po.fonts = FontsFor(options.font);
     std::string error;
     auto platform = engine::sdl::Platform::Open(po, &error);
@@ -281,6 +319,10 @@ int Run(const Options& options) {
         }
     }
     engine::Log::Info("Closing after " + std::to_string(frames) + " frames (" + closedBy + ")");
+    if (!options.headless) {
+        const auto place = platform->Placement();
+        SaveWindowPrefs({place.x, place.y, place.width, place.height, place.fullscreen});
+    }
     engine.Shutdown();
     return code;
 }

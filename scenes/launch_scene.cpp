@@ -12,6 +12,7 @@
 #include "levels/contest_calls.h"
 #include "scenes/kit.h"
 #include "shell/back_button_manager.h"
+#include "shell/desktop_keys.h"
 #include "shell/sound_manager.h"
 #include "shell/ui_effects.h"
 
@@ -70,6 +71,7 @@ void BuildLaunchScene() {
     Object::Create("SaveManager")->AddComponent<SaveManager>();
     Object::Create("BackButtonManager")->AddComponent<BackButtonManager>();
     Object::Create("UIEffects")->AddComponent<UIEffects>();
+    Object::Create("DesktopKeys")->AddComponent<DesktopKeys>();
 
     Object* sound = Object::Create("SoundManager");
     auto* sm = sound->AddComponent<SoundManager>();

@@ -13,6 +13,7 @@
 #include "engine/sdl/curl_http_client.h"
 #include "engine/sdl/image_codec.h"
 #include "engine/sdl/sdl_renderer.h"
+#include "engine/ui/canvas.h"
 
 namespace engine::sdl {
 
@@ -135,9 +136,20 @@ std::unique_ptr<Platform> Platform::Open(const PlatformOptions& options, std::st
         }
     }
     auto device = std::make_shared<Device>();
-    Uint32 flags = SDL_WINDOW_RESIZABLE | (options.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    device->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      width, height, flags);
+    // High-density screens get a canvas drawn at their own pixel count, so text and pictures stay sharp.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                   (options.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (!options.headless && options.windowX >= 0 && options.windowY >= 0) {
+        // A remembered place is used only while some screen still shows the window's top left corner.
+        const SDL_Point corner{options.windowX + 40, options.windowY + 40};
+        for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d)
+            if (SDL_Rect b; SDL_GetDisplayUsableBounds(d, &b) == 0 && SDL_PointInRect(&corner, &b)) {
+                x = options.windowX;
+                y = options.windowY;
+            }
+    }
+    device->window = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);
     if (!device->window) {
         std::string why = SDL_GetError();
         return fail(options.headless ? "cannot open a headless window: " + why
@@ -160,6 +172,8 @@ std::unique_ptr<Platform> Platform::Open(const PlatformOptions& options, std::st
     if (!options.icon.empty()) p->hasIcon_ = SetIcon(device->window, options.icon);
     p->device_ = device;
     p->renderer_ = std::make_shared<SdlRenderer>(device, options.fonts);
+    p->RememberWindowed();
+    if (options.fullscreen) p->ToggleFullscreen();
     Log::Info("Video: " + p->VideoDriver() + ", renderer " + p->RendererName() + ", window " +
               std::to_string(width) + "x" + std::to_string(height));
     return p;
@@ -196,6 +210,40 @@ int Platform::WindowHeight() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(device_->renderer, &w, &h);
     return h;
+}
+
+bool Platform::Fullscreen() const {
+    return (SDL_GetWindowFlags(device_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void Platform::RememberWindowed() {
+    if (Fullscreen()) return;
+    SDL_GetWindowPosition(device_->window, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(device_->window, &windowed_.width, &windowed_.height);
+}
+
+void Platform::ToggleFullscreen() {
+    const bool to = !Fullscreen();
+    if (to) RememberWindowed();
+    if (SDL_SetWindowFullscreen(device_->window, to ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("Full screen could not be changed: ") + SDL_GetError());
+        return;
+    }
+    Log::Info(to ? "Full screen" : "Windowed");
+}
+
+WindowPlacement Platform::Placement() const {
+    WindowPlacement p = windowed_;
+    p.fullscreen = Fullscreen();
+    return p;
+}
+
+void Platform::ShowPressable(bool pressable) {
+    if (pressable == handCursor_ || headless_) return;
+    handCursor_ = pressable;
+    static SDL_Cursor* hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    static SDL_Cursor* arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    if (SDL_Cursor* c = pressable ? hand : arrow) SDL_SetCursor(c);
 }
 
 Letterbox Platform::CanvasBox() const {
@@ -246,6 +294,8 @@ bool Platform::PumpEvents(Engine& engine) {
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+                if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    RememberWindowed();
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     const Letterbox box = CanvasBox();
                     engine.Service<App>().SetScreenSize(
@@ -289,6 +339,7 @@ bool Platform::PumpEvents(Engine& engine) {
                 }
                 // Backspace repeats while held, as in any text field; shortcuts do not.
                 if (e.key.repeat && e.key.keysym.sym != SDLK_BACKSPACE) break;
+                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !input.TextFocused()) ToggleFullscreen();
                 input.QueueKey({GameKey(e.key.keysym.sym), e.type == SDL_KEYDOWN,
                                 (e.key.keysym.mod & KMOD_CTRL) != 0, (e.key.keysym.mod & KMOD_SHIFT) != 0});
                 break;
@@ -299,6 +350,8 @@ bool Platform::PumpEvents(Engine& engine) {
                 break;
         }
     }
+    // A desktop shows where a click would press something.
+    if (engine.HasService<ui::UiSystem>()) ShowPressable(engine.Service<ui::UiSystem>().Hovered() != nullptr);
     return open;
 }
 

@@ -25,6 +25,15 @@ struct PlatformOptions {
     // A picture for the title bar and task bar; empty: the window system's default.
     std::filesystem::path icon;
     bool vsync = true;
+    // Where the window opens, in screen points; unset (below 0 or off every screen): centred.
+    int windowX = -1, windowY = -1;
+    bool fullscreen = false;
+};
+
+// The window as it stands when not full screen, in screen points: what the next start opens again.
+struct WindowPlacement {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool fullscreen = false;
 };
 
 // The SDL side of the app: the window, its renderer, events turned into engine input, the URL opener, the
@@ -50,6 +59,10 @@ public:
     int WindowWidth() const;
     int WindowHeight() const;
     Letterbox CanvasBox() const;
+    // F11: full screen on the window's display (its own resolution), and back to the window as it was.
+    void ToggleFullscreen();
+    bool Fullscreen() const;
+    WindowPlacement Placement() const;
     bool headless() const { return headless_; }
     std::string VideoDriver() const;
     std::string RendererName() const;
@@ -79,6 +92,10 @@ private:
     bool headless_ = false;
     bool hasIcon_ = false;
     long long activeFinger_ = -1;
+    WindowPlacement windowed_;  // kept while full screen
+    bool handCursor_ = false;
+    void RememberWindowed();
+    void ShowPressable(bool pressable);
     Vec2 lastPointer_;
 };
 

@@ -177,9 +177,24 @@ void UiSystem::PointerDown(Vec2 p) {
     dragging_ = false;
 }
 
+Button* UiSystem::Hovered() const {
+    Button* b = hovered_.get();
+    return b && b->object().activeInHierarchy() && b->IsInteractable() ? b : nullptr;
+}
+
 void UiSystem::PointerMove(Vec2 p) {
     pointer_ = p;
-    if (!held_) return;
+    if (!held_) {
+        // Only a mouse moves unheld: show what a click there would press.
+        Button* over = ButtonFor(HitTest(p));
+        if (over && !over->IsInteractable()) over = nullptr;
+        if (over != hovered_.get()) {
+            if (hovered_) hovered_->highlighted = false;
+            hovered_ = over;
+            if (over) over->highlighted = true;
+        }
+        return;
+    }
     ScrollView* sv = scroll_.get();
     if (!sv || !sv->object().activeInHierarchy()) return;
     const Vec2 d = p - pressPos_;

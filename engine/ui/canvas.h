@@ -40,6 +40,8 @@ public:
     // The last button pressed stays selected until a press lands elsewhere.
     bool IsSelected(const Button* b) const { return selected_.get() == b; }
     bool Dragging() const { return dragging_; }
+    // The pressable button under a mouse that is not held (a desktop's hover); it shows highlighted.
+    Button* Hovered() const;
 
     bool installed = false;
 
@@ -52,6 +54,7 @@ private:
     Ref<Button> pressed_;
     Ref<Button> selected_;
     Ref<ScrollView> scroll_;
+    Ref<Button> hovered_;
     Vec2 pressPos_, pointer_, scrollStart_;
     bool held_ = false;
     bool dragging_ = false;
