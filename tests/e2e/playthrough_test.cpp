@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/script.h"
-#include "core/save_manager.h"
 #include "engine/ad_network.h"
+#include "engine/datetime.h"
 #include "engine/files.h"
 #include "engine/ui/text.h"
 #include "scenes/launch_scene.h"
@@ -28,7 +28,7 @@ struct Schedule {
     bool adsOn = true;    // false: --no-ads
     bool rewards = true;  // whether a rewarded advert ever completes (or adverts are off)
     // The rewarded advert loaded while the locks were opened is still there: with faults that only stop loads,
-    // the first roulette stop after that shows it to the end and pays.
+    // the next rewarded request (the gift's) shows it to the end and pays.
     bool leftover = false;
 };
 
@@ -46,7 +46,10 @@ protected:
         ASSERT_TRUE(settings) << why;
         network.settings = *settings;
         scenes::AdsEnabledAtLaunch() = s.adsOn;
+        // The game's clock, as --date sets it; the playthrough moves it on to a later day.
+        engine::LocalDateTime::SetClockForTests([this] { return now_; });
     }
+    void TearDown() override { engine::LocalDateTime::SetClockForTests({}); }
 
     // Runs script lines through the runner as `modavel --script` would; fails the test on a failing line.
     void Play(const std::string& lines) {
@@ -120,6 +123,24 @@ protected:
         Play(lines);
     }
 
+    // Takes the daily reward when its panel came over the contest's outcome; whether it came.
+    bool TakeDailyReward() {
+        Play("wait 0.5s\n");
+        if (!app::FindTarget(world_.engine(), "**/DailyReward/Panel/Take").object) return false;
+        Play("click **/DailyReward/Panel/Take\nwait 3.5s\n");
+        return true;
+    }
+    // The gift button's panel: watch its advert; one that does not complete leaves the panel open, and Later
+    // closes it. Whether the gift came.
+    bool TakeGift() {
+        Play("until **/PresentButton 10s\nclick **/PresentButton\nuntil **/AdsUnlock/Window/Watch\nwait 0.2s\n"
+             "click **/AdsUnlock/Window/Watch\nwait 1.5s\n");
+        if (!app::FindTarget(world_.engine(), "**/AdsUnlock/Window/Watch").object) return true;
+        Play("wait 2s\nclick **/AdsUnlock/Window/Later\nwait 0.5s\n");
+        return false;
+    }
+
+    engine::LocalDateTime now_{2026, 12, 23, 10, 0, 0};
     testing_support::GameWorld world_;
     bool opened_ = false;
 };
@@ -131,8 +152,13 @@ TEST_P(Playthrough, TwelveLevelsInARowWithTheSaveCheckedAfterEach) {
     EXPECT_TRUE(world_.log().Contains("1_streetwear")) << LastLog();
 
     long long money = 0;
+    int rewardIndex = 0;
+    std::size_t accessories = 0;
+    std::string exitDate = "01.01.1970 0:00:00";
     for (int level = 0; level < 12; ++level) {
         SCOPED_TRACE("level " + std::to_string(level + 1));
+        // The sixth level is played on the next day.
+        if (level == 5) now_ = {2026, 12, 24, 9, 30, 0};
         if (level == 1) {
             // A loss and a retry: nothing on loses, and trying again keeps the level and the money.
             Play("until **/Map/Start 60s\nclick **/Map/Start\nclick **/Map/Start\nwait 2s\n"
@@ -147,6 +173,12 @@ TEST_P(Playthrough, TwelveLevelsInARowWithTheSaveCheckedAfterEach) {
         }
         Dress(level == 0);
         ASSERT_FALSE(HasFailure());
+        if (level == 2) {
+            const bool gift = TakeGift();
+            ASSERT_FALSE(HasFailure());
+            EXPECT_EQ(gift, schedule.rewards || schedule.leftover) << "a gift only for a completed advert";
+            if (gift) ++accessories;
+        }
 
         Play("click **/Completed\nuntil **/WinScreen 30s\n");
         ASSERT_FALSE(HasFailure());
@@ -156,6 +188,15 @@ TEST_P(Playthrough, TwelveLevelsInARowWithTheSaveCheckedAfterEach) {
         ASSERT_GT(winnings, 0) << score;
         // The next level is saved as soon as the win screen opens.
         EXPECT_EQ(Save()["currLevel"], level + 1);
+        // The first outcome of the first day and of the next day bring the daily reward.
+        const bool daily = TakeDailyReward();
+        ASSERT_FALSE(HasFailure());
+        EXPECT_EQ(daily, level == 0 || level == 5);
+        if (daily) {
+            ++rewardIndex;
+            ++accessories;
+            exitDate = level == 0 ? "23.12.2026 0:00:00" : "24.12.2026 0:00:00";
+        }
 
         const bool stopWithAdvert = level == 4;
         const bool stopAndSkip = level == 7;
@@ -167,8 +208,7 @@ TEST_P(Playthrough, TwelveLevelsInARowWithTheSaveCheckedAfterEach) {
             if (stopAndSkip) SetAds(schedule.ads);
             const long long paid = Save()["money"].get<long long>() - money;
             // With adverts off the reward comes at once: there is no advert to skip.
-            const bool pays = (schedule.rewards && (!stopAndSkip || !schedule.adsOn)) ||
-                              (schedule.leftover && stopWithAdvert);
+            const bool pays = schedule.rewards && (!stopAndSkip || !schedule.adsOn);
             if (pays) {
                 EXPECT_TRUE(paid == 2 * winnings || paid == 3 * winnings || paid == 4 * winnings)
                     << "paid " << paid << " for winnings of " << winnings;
@@ -191,9 +231,9 @@ TEST_P(Playthrough, TwelveLevelsInARowWithTheSaveCheckedAfterEach) {
             EXPECT_EQ(bought, (std::vector<std::string>{"bagscat", "dogscat", "scarfcat"}));
         else
             EXPECT_TRUE(bought.empty());
-        EXPECT_EQ(save["RewardIndex"], 0);
-        EXPECT_TRUE(save["ExitDate"].is_string());
-        EXPECT_TRUE(SaveManager::ParseDate(save["ExitDate"].get<std::string>()).IsValid());
+        EXPECT_EQ(save["RewardIndex"], rewardIndex);
+        EXPECT_EQ(save["ExitDate"], exitDate);
+        EXPECT_EQ(save["AccessoryNames"].size(), accessories);
     }
     // After the twelfth the map starts over.
     EXPECT_TRUE(world_.log().Contains("MAXLEVEL"));
