@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <sstream>
 
 #include "app/output_file.h"
@@ -17,6 +18,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/sdl/image_codec.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/dump.h"
 #include "engine/ui/scroll_view.h"
@@ -379,6 +381,28 @@ ParsedScript ParseScript(std::string_view text) {
                 bad(why);
                 return out;
             }
+        } else if (word == "soak") {
+            // soak DURATION [SEED]
+            c.kind = ScriptCommand::Kind::Soak;
+            std::string_view length = rest, seed;
+            if (const auto gap = rest.find_first_of(" \t"); gap != std::string_view::npos) {
+                length = rest.substr(0, gap);
+                seed = Trim(rest.substr(gap));
+            }
+            bool tooLong = false;
+            auto d = Duration::Parse(length, &tooLong);
+            if (!d) {
+                bad(tooLong ? TooLong() : "needs a time like 60s or 3600f, then an optional seed");
+                return out;
+            }
+            c.duration = *d;
+            if (!seed.empty()) {
+                const auto [end, ec] = std::from_chars(seed.data(), seed.data() + seed.size(), c.seed);
+                if (ec != std::errc{} || end != seed.data() + seed.size()) {
+                    bad("the seed must be a whole number");
+                    return out;
+                }
+            }
         } else if (word == "ads") {
             c.kind = ScriptCommand::Kind::Ads;
             // An answer for the advert on screen, or new settings for the ad network.
@@ -411,6 +435,7 @@ bool ScriptRunner::StepFrames(long long n) {
             closed_ = true;
             return false;
         }
+        ++frames_;
     }
     return true;
 }
@@ -485,6 +510,8 @@ std::string ScriptRunner::Execute(const ScriptCommand& c) {
             StepFrames(1);
             return {};
         }
+        case Kind::Soak:
+            return Soak(c.duration, c.seed);
     }
     return "unknown command";
 }
@@ -492,8 +519,12 @@ std::string ScriptRunner::Execute(const ScriptCommand& c) {
 std::string ScriptRunner::Click(const std::string& path) {
     const Lookup found = FindTarget(engine_, path);
     if (!found.object) return found.error;
-    const engine::Ref<engine::Object> target(found.object);
-    if (auto why = ScrollIntoView(*found.object); !why.empty() || closed_) return why;
+    return ClickObject(*found.object, path);
+}
+
+std::string ScriptRunner::ClickObject(engine::Object& object, const std::string& path) {
+    const engine::Ref<engine::Object> target(&object);
+    if (auto why = ScrollIntoView(object); !why.empty() || closed_) return why;
     if (!target || !target->activeInHierarchy()) return path + " went away while its list scrolled";
     const engine::Vec2 at = engine::ui::CenterOf(target.get());
     // A player's tap lands on whatever is drawn on top there; say so rather than click something else.
@@ -636,6 +667,88 @@ std::string ScriptRunner::Shot(const std::string& file) {
     const auto r = WriteOutputFile(
         file, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
     return r.ok ? std::string{} : r.error;
+}
+
+namespace {
+
+// Buttons a player could tap now: enabled, interactable, and on top at their centre, or inside a list that
+// would scroll them into view.
+void CollectTappable(engine::Object& o, std::vector<engine::Object*>& buttons, std::vector<engine::ui::ScrollView*>& lists) {
+    if (!o.activeInHierarchy() || o.IsPendingDestroy()) return;
+    if (auto* b = o.GetComponent<engine::ui::Button>(); b && b->enabled() && b->IsInteractable()) {
+        engine::Object* hit = engine::ui::HitTest(engine::ui::CenterOf(&o));
+        const auto* list = EnclosingScrollView(&o);
+        if ((hit && (Inside(hit, &o) || Inside(&o, hit))) || (list && list->content && Inside(&o, list->content.get())))
+            buttons.push_back(&o);
+    }
+    if (auto* v = o.GetComponent<engine::ui::ScrollView>(); v && v->enabled() && v->content) lists.push_back(v);
+    for (const auto& c : o.children()) CollectTappable(*c, buttons, lists);
+}
+
+}  // namespace
+
+std::string ScriptRunner::Soak(const Duration& length, unsigned seed) {
+    const auto total = length.FramesAt(frameTime_);
+    if (!total) return TooManyFrames(length);
+    // A screen with nothing to tap for this long is a dead end (loading screens and advert countdowns are
+    // far shorter).
+    const long long stuckLimit = static_cast<long long>(std::ceil(30.0 / frameTime_));
+    std::mt19937 rng(seed);
+    const auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
+    const long long end = frames_ + *total;
+    long long lastForward = frames_;
+    long long taps = 0, drags = 0, backs = 0, answers = 0, missed = 0;
+    auto& input = engine_.Service<engine::Input>();
+    using Type = engine::Input::PointerEvent::Type;
+    while (frames_ < end && !closed_) {
+        std::vector<engine::Object*> buttons;
+        std::vector<engine::ui::ScrollView*> lists;
+        for (const auto& root : engine_.Roots()) CollectTappable(*root, buttons, lists);
+        if (!buttons.empty()) lastForward = frames_;
+        if (frames_ - lastForward > stuckLimit) {
+            std::string roots;
+            for (const auto& root : engine_.Roots())
+                if (root->activeInHierarchy()) roots += (roots.empty() ? "" : ", ") + root->Path();
+            return "no way forward for 30 s: nothing to tap (active roots: " + roots + ")";
+        }
+        if (ads_ && chance(0.04)) {
+            static const char* kAnswers[] = {"complete", "skip", "fail"};
+            std::string why;
+            ads_(kAnswers[std::uniform_int_distribution<int>(0, 2)(rng)], &why);
+            ++answers;
+        } else if (chance(0.06)) {
+            input.QueueBackKey(true);
+            if (!StepFrames(1)) break;
+            input.QueueBackKey(false);
+            StepFrames(1);
+            ++backs;
+        } else if (!lists.empty() && chance(0.1)) {
+            auto* view = lists[std::uniform_int_distribution<std::size_t>(0, lists.size() - 1)(rng)];
+            const engine::Rect v = view->viewportObject()->WorldRect();
+            std::uniform_real_distribution<float> f(0.1f, 0.9f);
+            const engine::Vec2 from{v.x + v.w * f(rng), v.y + v.h * f(rng)};
+            const engine::Vec2 to{v.x + v.w * f(rng), v.y + v.h * f(rng)};
+            input.QueuePointer({Type::Down, from, 0});
+            if (!StepFrames(1)) break;
+            for (int i = 1; i <= 4; ++i) {
+                const float t = static_cast<float>(i) / 4;
+                input.QueuePointer({Type::Move, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}, 0});
+                if (!StepFrames(1)) break;
+            }
+            input.QueuePointer({Type::Up, to, 0});
+            StepFrames(1);
+            ++drags;
+        } else if (!buttons.empty()) {
+            engine::Object* pick = buttons[std::uniform_int_distribution<std::size_t>(0, buttons.size() - 1)(rng)];
+            // A tap a list drag or an animation made miss is no fault: a player's would miss too.
+            if (ClickObject(*pick, pick->Path()).empty()) ++taps; else ++missed;
+        }
+        StepFrames(std::uniform_int_distribution<long long>(1, 40)(rng));
+    }
+    engine::Log::Info("Soak: " + std::to_string(taps) + " taps (" + std::to_string(missed) + " missed), " +
+                      std::to_string(drags) + " drags, " + std::to_string(backs) + " back presses, " +
+                      std::to_string(answers) + " advert answers in " + std::to_string(*total) + " frames");
+    return {};
 }
 
 }  // namespace app

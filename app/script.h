@@ -50,15 +50,16 @@ struct Lookup {
 Lookup FindTarget(const engine::Engine& engine, const std::string& path, bool needActive = true);
 
 struct ScriptCommand {
-    enum class Kind { Click, Back, Wait, Until, Ads, Dump, Shot, Author, Type, Key };
+    enum class Kind { Click, Back, Wait, Until, Ads, Dump, Shot, Author, Type, Key, Soak };
     Kind kind = Kind::Wait;
     int line = 0;
     std::string text;      // the line as written, trimmed
     std::string argument;  // PATH, FILE, or the ads answer
     std::string label;     // author: the command's label
-    Duration duration;     // wait; until's timeout
+    Duration duration;     // wait; until's timeout; soak's length
     int key = 0;           // key: the engine's Input::Key
     bool ctrl = false, shift = false;
+    unsigned seed = 1;     // soak
 };
 
 struct ParsedScript {
@@ -97,6 +98,10 @@ private:
     // Empty when the command succeeded, else why not.
     std::string Execute(const ScriptCommand& c);
     std::string Click(const std::string& path);
+    // Scrolls `object` into view and taps its centre; `path` names it in errors.
+    std::string ClickObject(engine::Object& object, const std::string& path);
+    // Random play for `length`: taps on reachable buttons, list drags, the back key and advert answers.
+    std::string Soak(const Duration& length, unsigned seed);
     std::string Until(const std::string& path, const Duration& timeout);
     std::string TooManyFrames(const Duration& d) const;
     // Drags the nearest scroll view around `target` until the target is wholly inside its viewport.
@@ -110,6 +115,7 @@ private:
     StepFn step_;
     AdsHandler ads_;
     bool closed_ = false;
+    long long frames_ = 0;  // frames run so far
 };
 
 }  // namespace app

@@ -127,6 +127,14 @@ TEST_F(DemoScript, AnAdsAnswerWithNoAdvertOnScreenWaitsForTheNextOne) {
     EXPECT_TRUE(log_.Contains("ads complete: the next advert ends so"));
 }
 
+TEST_F(DemoScript, ASoakTapsWhatIsReachableForItsWholeLength) {
+    ASSERT_EQ(Run("soak 5s 3\ndump " + (dir_ / "soak.json").string() + "\n"), 0);
+    EXPECT_TRUE(log_.Contains("Soak: "));
+    EXPECT_TRUE(log_.Contains("in 300 frames"));
+    const auto dump = engine::Files::ReadAll(dir_ / "soak.json").value_or("");
+    EXPECT_NE(dump.find("Clicked "), std::string::npos);  // the demo's one button was tapped
+}
+
 TEST_F(DemoScript, AFailingLineEndsTheRunNamingItsLineAndCommand) {
     struct Case {
         std::string script;
@@ -139,6 +147,8 @@ TEST_F(DemoScript, AFailingLineEndsTheRunNamingItsLineAndCommand) {
         {"wait 1f\njump Demo\n", "2: jump Demo: unknown command 'jump'"},
         {"wait soon\n", "1: wait soon: needs a time like 2.5s or 30f"},
         {"ads maybe\n", "1: ads maybe: needs complete, skip, fail, none or settings"},
+        {"soak soon\n", "1: soak soon: needs a time like 60s or 3600f, then an optional seed"},
+        {"soak 5s x\n", "1: soak 5s x: the seed must be a whole number"},
         {"ads fill=2\n", "1: ads fill=2: fill must be a chance from 0 to 1, not '2'"},
         {"shot " + (dir_ / "script.txt" / "x.png").string() + "\n", "1: shot "},  // a file is no folder
     };

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Random play: the game taps random reachable buttons, drags lists, presses back and answers adverts for
+# SECONDS of game time, under ASan + UBSan with leak checks (the sanitize build).
+#   scripts/soak.sh [SECONDS] [SEED]        default 60 s, a random seed (printed; pass it to replay)
+# Fails on a sanitizer report, an error line in the log that is not expected, a failed run, or a screen with
+# nothing to tap for 30 s. MODAVEL_SOAK_BIN picks the executable (default build-sanitize/bin/modavel, built
+# when missing); MODAVEL_SOAK_ADS the ad network settings (default: adverts that sometimes fail).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+seed=${2:-$(( (RANDOM << 15) | RANDOM ))}
+bin=${MODAVEL_SOAK_BIN:-build-sanitize/bin/modavel}
+if [ -z "${MODAVEL_SOAK_BIN:-}" ] && [ ! -x "$bin" ]; then
+  cmake --preset sanitize >/dev/null
+  cmake --build --preset sanitize -j 6 --target modavel
+fi
+ads=${MODAVEL_SOAK_ADS:-fill=0.8,showfail=0.1,length=1,timeout=5}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+printf 'soak %ss %s\n' "$seconds" "$seed" > "$work/soak.txt"
+export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
+echo "soak: ${seconds} s of play, seed ${seed}, ads ${ads}"
+set +e
+"$bin" --headless --seed "$seed" --window 180x320 --ads "$ads" --script "$work/soak.txt" \
+  --data-dir "$work/data" > "$work/out.txt" 2>&1
+code=$?
+set -e
+fail=0
+if [ $code -ne 0 ]; then echo "soak: the game exited with $code"; fail=1; fi
+if grep -qE 'AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|runtime error:' "$work/out.txt"; then
+  echo "soak: sanitizer report"; fail=1
+fi
+# Error lines a random player may cause on purpose are listed here; anything else fails the soak.
+expected='Failed to load [a-z ]*ad: |Ad show failed: '
+errors=$(grep -h '\[error\]' "$work/data/modavel.log" "$work/data"/modavel.*.log 2>/dev/null | grep -vE "$expected" || true)
+if [ -n "$errors" ]; then echo "soak: unexpected error lines:"; echo "$errors" | head -20; fail=1; fi
+grep -h 'Soak:' "$work/data/modavel.log" 2>/dev/null | tail -1 || true
+if [ $fail -ne 0 ]; then
+  echo "--- last lines of the run (seed ${seed}):"; tail -40 "$work/out.txt"
+  exit 1
+fi
+echo "soak: clean"
