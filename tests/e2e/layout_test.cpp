@@ -2,6 +2,7 @@
 // every label fits its box at the game's font, every control is big enough for a finger, and the item strip's
 // panel stands out on every backdrop.
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +26,16 @@
 #include "wardrobe/game_manager.h"
 
 namespace {
+
+// Cairo's text measuring leaves fontconfig's caches behind; release them at exit so leak checks stay meaningful.
+class ReleaseFontCaches : public ::testing::Environment {
+public:
+    void TearDown() override {
+        cairo_debug_reset_static_data();
+        FcFini();
+    }
+};
+const auto* const kReleaseFontCaches = ::testing::AddGlobalTestEnvironment(new ReleaseFontCaches);
 
 namespace fs = std::filesystem;
 using engine::Object;
