@@ -22,8 +22,9 @@ export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy} SDL_AUDIODRIVER=${SDL_AUDIODRIV
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 echo "soak: ${seconds} s of play, seed ${seed}, ads ${ads}"
 set +e
+# The promotion icons come from a refused loopback port: the soak never reaches the internet.
 "$bin" --headless --seed "$seed" --window 180x320 --ads "$ads" --script "$work/soak.txt" \
-  --data-dir "$work/data" > "$work/out.txt" 2>&1
+  --store-page "http://127.0.0.1:9/store?id=" --data-dir "$work/data" > "$work/out.txt" 2>&1
 code=$?
 set -e
 fail=0
@@ -32,7 +33,7 @@ if grep -qE 'AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|runtime e
   echo "soak: sanitizer report"; fail=1
 fi
 # Error lines a random player may cause on purpose are listed here; anything else fails the soak.
-expected='Failed to load [a-z ]*ad: |Ad show failed: '
+expected='Failed to load [a-z ]*ad: |Ad show failed: |Failed to connect to 127\.0\.0\.1 port 9'
 errors=$(grep -h '\[error\]' "$work/data/modavel.log" "$work/data"/modavel.*.log 2>/dev/null | grep -vE "$expected" || true)
 if [ -n "$errors" ]; then echo "soak: unexpected error lines:"; echo "$errors" | head -20; fail=1; fi
 grep -h 'Soak:' "$work/data/modavel.log" 2>/dev/null | tail -1 || true

@@ -65,11 +65,11 @@ protected:
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
-    // Runs the installed game from `cwd` with its data in `data`; a script dumps the level map (the start-up
+    // Runs the installed game from `cwd` with its data in `data`; a script dumps the menu (the start-up
     // advert closes itself).
     Outcome Play(const fs::path& cwd, const fs::path& data, const std::string& more = "") const {
         const fs::path script = dir_ / "look.txt";
-        std::ofstream(script) << "until Gameplay/Map/Start\nwait 10f\ndump " << (data / "tree.json").string()
+        std::ofstream(script) << "until **/Play\nwait 10f\ndump " << (data / "tree.json").string()
                               << "\n";
         fs::create_directories(cwd);
         return Shell("cd " + Quote(cwd) + " && " + Quote(prefix() / "bin/modavel") +
