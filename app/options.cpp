@@ -58,7 +58,7 @@ std::string UsageText() {
            "  --store-page URL    the store's web details page, the package id appended (default\n"
            "                      https://play.google.com/store/apps/details?id=); promotion icons come from it\n"
            "  --script FILE       run an automation script, then quit (exit 1 at the first failing line)\n"
-           "  --ads SPEC          how the simulated ad network behaves, as key=value pairs joined by commas:\n"
+           "  --ads SETTINGS      how the simulated ad network behaves, as key=value pairs joined by commas:\n"
            "                        fill=0..1 (chance a load finds an advert, default 1), latency=S (load time, 0.5),\n"
            "                        loadfail=0..1 and showfail=0..1 (chance of a failure, 0), length=S (countdown, 2),\n"
            "                        result=player|complete|skip|unknown|fail|none (what a shown advert reports;\n"

@@ -25,7 +25,7 @@ struct Options {
     std::filesystem::path font;        // empty: DejaVu Sans
     std::filesystem::path script;
     std::string packageId;             // empty: the app's default
-    engine::AdNetworkSettings ads;    // --ads SPEC: how the simulated ad network behaves
+    engine::AdNetworkSettings ads;    // --ads SETTINGS: how the simulated ad network behaves
     bool noAds = false;               // rewards granted without an advert; interstitials still show
     std::optional<engine::LocalDateTime> date;  // the game's clock starts here instead of the local time
     std::filesystem::path picturesDir; // empty: the user's pictures folder

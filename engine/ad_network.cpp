@@ -94,7 +94,7 @@ std::optional<AdNetworkSettings::Result> AdNetworkSettings::ParseResult(std::str
     return std::nullopt;
 }
 
-std::optional<AdNetworkSettings> AdNetworkSettings::Parse(std::string_view spec, const AdNetworkSettings& base,
+std::optional<AdNetworkSettings> AdNetworkSettings::Parse(std::string_view pairs, const AdNetworkSettings& base,
                                                           std::string* error) {
     AdNetworkSettings s = base;
     auto fail = [&](const std::string& why) -> std::optional<AdNetworkSettings> {
@@ -103,12 +103,12 @@ std::optional<AdNetworkSettings> AdNetworkSettings::Parse(std::string_view spec,
     };
     std::size_t start = 0;
     bool any = false;
-    while (start <= spec.size()) {
-        const std::size_t comma = std::min(spec.find(',', start), spec.size());
-        const std::string item = Trim(spec.substr(start, comma - start));
+    while (start <= pairs.size()) {
+        const std::size_t comma = std::min(pairs.find(',', start), pairs.size());
+        const std::string item = Trim(pairs.substr(start, comma - start));
         start = comma + 1;
         if (item.empty()) {
-            if (comma >= spec.size()) break;
+            if (comma >= pairs.size()) break;
             continue;
         }
         any = true;
@@ -145,7 +145,7 @@ std::optional<AdNetworkSettings> AdNetworkSettings::Parse(std::string_view spec,
         } else {
             return fail("unknown ad setting '" + key + "'");
         }
-        if (comma >= spec.size()) break;
+        if (comma >= pairs.size()) break;
     }
     if (!any) return fail("no ad settings given");
     return s;

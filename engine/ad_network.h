@@ -69,7 +69,7 @@ struct AdNetworkSettings {
 
     // "key=value,key=value": fill, latency, loadfail, showfail, result (player|complete|skip|unknown|fail|none),
     // length, late, timeout, init (ok|fail). Keys not given keep their value in `base`. Empty on error.
-    static std::optional<AdNetworkSettings> Parse(std::string_view spec, const AdNetworkSettings& base,
+    static std::optional<AdNetworkSettings> Parse(std::string_view pairs, const AdNetworkSettings& base,
                                                   std::string* error);
     static std::optional<Result> ParseResult(std::string_view word);
 };

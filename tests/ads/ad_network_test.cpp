@@ -43,7 +43,7 @@ TEST_F(AdNetworkTest, CallbacksArriveInALaterFrameNeverInsideTheCall) {
 
 TEST(AdNetwork, SettingsDecideFillFailuresAndInitialisation) {
     struct Case {
-        std::string spec;
+        std::string settingsText;
         Strings calls;
     };
     const std::vector<Case> cases = {
@@ -56,14 +56,14 @@ TEST(AdNetwork, SettingsDecideFillFailuresAndInitialisation) {
         AdsWorld w;
         auto r = std::make_shared<Recorder>();
         std::string why;
-        auto s = AdNetworkSettings::Parse(c.spec, {}, &why);
+        auto s = AdNetworkSettings::Parse(c.settingsText, {}, &why);
         ASSERT_TRUE(s) << why;
         w.Net().settings = *s;
-        if (c.spec.find("fill=0") == std::string::npos && c.spec.find("loadfail") == std::string::npos)
+        if (c.settingsText.find("fill=0") == std::string::npos && c.settingsText.find("loadfail") == std::string::npos)
             w.Net().Initialize("5870741", false, r);
         w.Net().Load("video", r);
         w.StepSeconds(1);
-        EXPECT_EQ(r->calls, c.calls) << c.spec;
+        EXPECT_EQ(r->calls, c.calls) << c.settingsText;
     }
     // A game identifier that is no number cannot start the network.
     AdsWorld w;
@@ -226,7 +226,7 @@ TEST(AdSettings, ParseTakesKeyValuePairsAndNamesWhatIsWrong) {
     EXPECT_FLOAT_EQ(t->latency, 1.5f);
 
     struct Bad {
-        const char* spec;
+        const char* settingsText;
         const char* says;
     };
     for (const Bad b : {Bad{"", "no ad settings"}, Bad{"fill", "not key=value"},
@@ -235,8 +235,8 @@ TEST(AdSettings, ParseTakesKeyValuePairsAndNamesWhatIsWrong) {
                         Bad{"length=1e9", "length must be"}, Bad{"result=maybe", "result must be"},
                         Bad{"init=soon", "init must be"}, Bad{"colour=red", "unknown ad setting 'colour'"}}) {
         why.clear();
-        EXPECT_FALSE(AdNetworkSettings::Parse(b.spec, {}, &why)) << b.spec;
-        EXPECT_NE(why.find(b.says), std::string::npos) << b.spec << ": " << why;
+        EXPECT_FALSE(AdNetworkSettings::Parse(b.settingsText, {}, &why)) << b.settingsText;
+        EXPECT_NE(why.find(b.says), std::string::npos) << b.settingsText << ": " << why;
     }
 }
 

@@ -121,7 +121,7 @@ TEST_F(AdsScript, BadAdSettingsAreRefusedOnTheCommandLine) {
               std::string::npos)
         << run.output;
     const auto help = testing_support::RunModavel("--help");
-    EXPECT_NE(help.output.find("--ads SPEC"), std::string::npos);
+    EXPECT_NE(help.output.find("--ads SETTINGS"), std::string::npos);
     EXPECT_NE(help.output.find("--no-ads"), std::string::npos);
 }
 

@@ -79,10 +79,10 @@ protected:
     json Save() const {
         return json::parse(engine::Files::ReadAll(world_.dataDir() / "Save.json").value_or("{}"), nullptr, false);
     }
-    void SetAds(const std::string& spec) {
+    void SetAds(const std::string& settingsText) {
         auto& network = engine::AdNetwork::Get();
         std::string why;
-        auto settings = Settings::Parse(spec, network.settings, &why);
+        auto settings = Settings::Parse(settingsText, network.settings, &why);
         ASSERT_TRUE(settings) << why;
         network.settings = *settings;
     }
