@@ -11,6 +11,8 @@ PACKAGES=(
   libasound2-dev
   # the Debian package (CPack's library scan) and the desktop entry check
   dpkg-dev file desktop-file-utils
+  # bench/run's whole-process memory figure
+  time
 )
 
 missing=()
