@@ -17,4 +17,19 @@ public:
     virtual void Draw(DrawList& out, const DrawContext& ctx) const = 0;
 };
 
+// Implemented by components that settle their layout before the drawing pass (children before parents).
+class PreDraw {
+public:
+    virtual ~PreDraw() = default;
+    virtual void Settle() = 0;
+};
+
+// Implemented by panels whose alpha multiplies down the tree while drawing.
+class PanelAlpha {
+public:
+    virtual ~PanelAlpha() = default;
+    virtual float Alpha() const = 0;
+};
+
+
 }  // namespace engine

@@ -224,7 +224,8 @@ void Engine::CallDisable(Object* o) {
     const auto comps = o->components_;
     for (const auto& c : comps) DisableComponent(c.get());
     const auto kids = o->children_;
-    for (const auto& ch : kids) CallDisable(ch.get());
+    for (const auto& ch : kids)
+        if (ch->parent_ == o) CallDisable(ch.get());
 }
 
 void Engine::CallDestroy(Object* o) {
@@ -240,7 +241,8 @@ void Engine::CallDestroy(Object* o) {
         Unregister(c.get());
     }
     const auto kids = o->children_;
-    for (const auto& ch : kids) CallDestroy(ch.get());
+    for (const auto& ch : kids)
+        if (ch->parent_ == o) CallDestroy(ch.get());
 }
 
 void Engine::RemoveObjectNow(Object* o) {
@@ -248,8 +250,16 @@ void Engine::RemoveObjectNow(Object* o) {
     CallDisable(o);
     CallDestroy(o);
     if (Object* p = o->parent_) {
-        std::erase_if(p->children_, [o](const auto& c) { return c.get() == o; });
         o->parent_ = nullptr;
+        if (sweeping_) {
+            // Siblings removed together leave their parent in one pass at the end (see ProcessRemovals).
+            if (!p->sweepChildren_) {
+                p->sweepChildren_ = true;
+                sweep_.push_back(std::static_pointer_cast<Object>(p->shared_from_this()));
+            }
+        } else {
+            std::erase_if(p->children_, [o](const auto& c) { return c.get() == o; });
+        }
     } else {
         TakeRoot(o);
     }
@@ -263,6 +273,7 @@ void Engine::RemoveComponentNow(Component* c) {
     StopRoutines(c);
     CancelInvokes(c, nullptr);
     Unregister(c);
+    c->object_->roles_.Remove(c);
     std::erase_if(c->object_->components_, [c](const auto& x) { return x.get() == c; });
 }
 
@@ -270,6 +281,7 @@ void Engine::QueueRemoval(std::shared_ptr<Entity> e) { removals_.push_back(std::
 
 void Engine::ProcessRemovals() {
     // Disabled and destroyed calls may queue further removals; those are handled in the same pass.
+    sweeping_ = true;
     for (std::size_t i = 0; i < removals_.size(); ++i) {
         auto e = removals_[i];
         if (auto* o = dynamic_cast<Object*>(e.get())) {
@@ -278,6 +290,13 @@ void Engine::ProcessRemovals() {
             if (!c->destroyed_) RemoveComponentNow(c);
         }
     }
+    sweeping_ = false;
+    // One pass per parent, so removing k siblings costs O(children) rather than O(k * children).
+    for (auto& p : sweep_) {
+        p->sweepChildren_ = false;
+        std::erase_if(p->children_, [raw = p.get()](const auto& c) { return c->parent_ != raw; });
+    }
+    sweep_.clear();
     removals_.clear();
 }
 

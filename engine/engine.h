@@ -173,6 +173,8 @@ private:
     std::vector<std::unique_ptr<Running>> routines_;
     std::vector<std::unique_ptr<PendingInvoke>> invokes_;
     std::vector<std::shared_ptr<Entity>> removals_;
+    std::vector<std::shared_ptr<Object>> sweep_;  // parents whose removed children leave after the pass
+    bool sweeping_ = false;
     std::map<int, SceneEntry> scenes_;
     std::map<Hook, std::vector<std::function<void()>>> hooks_;
     std::map<std::type_index, std::unique_ptr<class Service>> services_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "engine/drawable.h"
 #include "engine/engine.h"
 #include "engine/ref.h"
 
@@ -64,6 +65,7 @@ Object* Object::Instantiate(const Object& source, Object* parent) {
             auto copy = c->Clone();
             map[c.get()] = copy.get();
             copy->object_ = p.dst;
+            p.dst->roles_.Add(copy.get());
             p.dst->components_.push_back(copy);
             made.push_back(std::move(copy));
         }
@@ -190,6 +192,25 @@ void Object::SetSiblingIndex(int index) {
     sib.insert(sib.begin() + static_cast<std::ptrdiff_t>(pos), std::move(self));
 }
 
+void Object::SetFirstSiblings(const std::vector<Object*>& inOrder) {
+    std::unordered_map<const Object*, std::size_t> rank;
+    rank.reserve(inOrder.size());
+    for (std::size_t i = 0; i < inOrder.size(); ++i)
+        if (inOrder[i] && inOrder[i]->parent_ == this) rank.emplace(inOrder[i], i);
+    std::vector<std::shared_ptr<Object>> front(rank.size()), rest;
+    rest.reserve(children_.size() - rank.size());
+    for (auto& c : children_) {
+        if (auto it = rank.find(c.get()); it != rank.end())
+            front[it->second] = std::move(c);
+        else
+            rest.push_back(std::move(c));
+    }
+    // A child named twice keeps its first place; the empty slots of the later names are dropped.
+    std::erase_if(front, [](const auto& c) { return !c; });
+    front.insert(front.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
+    children_ = std::move(front);
+}
+
 Object* Object::FindChild(std::string_view name) const {
     for (const auto& c : children_)
         if (c->name_ == name) return c.get();
@@ -212,9 +233,23 @@ std::string Object::Path() const {
     return parent_ ? parent_->Path() + "/" + name_ : name_;
 }
 
+void DrawRoles::Add(Component* c) {
+    if (auto* d = dynamic_cast<const Drawable*>(c)) drawables.emplace_back(c, d);
+    if (auto* s = dynamic_cast<PreDraw*>(c)) settlers.emplace_back(c, s);
+    if (auto* p = dynamic_cast<const PanelAlpha*>(c)) panels.emplace_back(c, p);
+}
+
+void DrawRoles::Remove(const Component* c) {
+    const auto mine = [c](const auto& entry) { return entry.first == c; };
+    std::erase_if(drawables, mine);
+    std::erase_if(settlers, mine);
+    std::erase_if(panels, mine);
+}
+
 void Object::Attach(std::shared_ptr<Component> c) {
     c->object_ = this;
     Component* raw = c.get();
+    roles_.Add(raw);
     components_.push_back(std::move(c));
     auto& e = Engine::Get();
     e.Register(raw);

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/component.h"
@@ -11,6 +12,19 @@
 #include "engine/math.h"
 
 namespace engine {
+
+class Drawable;
+class PreDraw;
+class PanelAlpha;
+
+// A component's drawing roles, found once when it is attached, so the per-frame passes never look them up.
+struct DrawRoles {
+    std::vector<std::pair<Component*, const Drawable*>> drawables;
+    std::vector<std::pair<Component*, PreDraw*>> settlers;
+    std::vector<std::pair<Component*, const PanelAlpha*>> panels;
+    void Add(Component* c);
+    void Remove(const Component* c);
+};
 
 // A node of the scene tree: a name, an active flag, a rect transform, ordered children (sibling order is draw
 // order) and components. Objects are owned by their parent, roots by the engine; hold them through Ref<Object>
@@ -53,6 +67,9 @@ public:
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+    // Puts these children first, in this order, the others after them in their own order: one pass, where
+    // moving each with SetAsFirstSibling costs O(children) apiece. Objects that are not children are ignored.
+    void SetFirstSiblings(const std::vector<Object*>& inOrder);
     Object* FindChild(std::string_view name) const;
     // "a/b/c" below this object.
     Object* Find(std::string_view path) const;
@@ -93,6 +110,8 @@ public:
         return nullptr;
     }
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+    // The components that draw, settle or carry a panel alpha, in component order.
+    const DrawRoles& drawRoles() const { return roles_; }
 
     // Rect transform. Positions are in design-canvas units (x right, y down); the local position is relative to
     // the parent's pivot point. `size` is the rect's size, `pivot` its anchor point in 0..1 of the size.
@@ -124,11 +143,13 @@ private:
     bool activeSelf_ = true;
     bool pendingDestroy_ = false;
     bool removed_ = false;
+    bool sweepChildren_ = false;
     bool persistent_ = false;
     int sceneId_ = 0;
     Object* parent_ = nullptr;
     std::vector<std::shared_ptr<Object>> children_;
     std::vector<std::shared_ptr<Component>> components_;
+    DrawRoles roles_;
     Vec3 localPosition_{};
     Vec3 localScale_{1, 1, 1};
     float rotation_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_set>
 
 #include "ads/ads_dressup.h"
 #include "ads/daily_reward_service.h"
@@ -136,13 +137,15 @@ void GameManager::CreateTestCategories() {
 }
 
 void GameManager::LockClothing() {
-    const auto& unlocked = SaveManager::AccessoryNames();
+    // A set, so the rule is linear in items and saved names rather than their product.
+    const auto& saved = SaveManager::AccessoryNames();
+    const std::unordered_set<std::string> unlocked(saved.begin(), saved.end());
     for (const auto& cat : categories) {
         if (cat->name == "bg") continue;
         const std::size_t half = cat->clothes.size() / 2;
         for (std::size_t i = 0; i < cat->clothes.size(); ++i) {
             auto& item = cat->clothes[i];
-            item->unlocked = i < half || Contains(unlocked, item->id);
+            item->unlocked = i < half || unlocked.count(item->id) != 0;
         }
     }
 }
@@ -295,7 +298,15 @@ void GameManager::ShowCategory(const std::string& c) {
     auto sorted = clothButtons;
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const auto& a, const auto& b) { return !a->cloth->unlocked && b->cloth->unlocked; });
-    for (auto& b : sorted) b->object().SetAsFirstSibling();
+    // As SetAsFirstSibling on each in turn would leave them (the last one first), in one pass.
+    if (Object* parent = tmpl.parent()) {
+        std::vector<Object*> front;
+        front.reserve(sorted.size());
+        for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) front.push_back(&(*it)->object());
+        parent->SetFirstSiblings(front);
+    } else {
+        for (auto& b : sorted) b->object().SetAsFirstSibling();
+    }
 
     if (clothScrollbar) clothScrollbar->SetValue(0);
     BackButtonManager::SetAction([] {

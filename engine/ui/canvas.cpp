@@ -34,10 +34,15 @@ Color Multiply(Color a, Color b) {
     return {mul(a.r, b.r), mul(a.g, b.g), mul(a.b, b.b), mul(a.a, b.a)};
 }
 
-std::unordered_set<const Object*> Viewports() {
+std::unordered_set<const Object*> Viewports() { return Engine::Get().Service<UiSystem>().Viewports(); }
+
+void UiSystem::AddScrollView(ScrollView* sv) { scrollViews_.emplace_back(sv); }
+
+std::unordered_set<const Object*> UiSystem::Viewports() {
+    std::erase_if(scrollViews_, [](const Ref<ScrollView>& r) { return !r; });
     std::unordered_set<const Object*> out;
-    for (ScrollView* sv : Engine::Get().FindObjectsOfType<ScrollView>())
-        if (sv->enabled()) out.insert(sv->viewportObject());
+    for (const auto& r : scrollViews_)
+        if (ScrollView* sv = r.get(); sv->IsActiveAndEnabled()) out.insert(sv->viewportObject());
     return out;
 }
 
@@ -233,21 +238,22 @@ namespace {
 
 void SettleTree(Object& o) {
     if (!o.activeSelf()) return;
-    // By index: settling never adds or removes objects, but stay safe if a widget's code ever does.
+    // By index: settling never adds or removes objects or components, but stay safe if a widget's code ever does.
     for (std::size_t i = 0; i < o.ChildCount(); ++i) SettleTree(*o.GetChild(i));
-    for (const auto& c : o.components())
-        if (c->IsActiveAndEnabled())
-            if (auto* s = dynamic_cast<PreDraw*>(c.get())) s->Settle();
+    const auto& settlers = o.drawRoles().settlers;
+    for (std::size_t i = 0; i < settlers.size(); ++i)
+        if (settlers[i].first->IsActiveAndEnabled()) settlers[i].second->Settle();
 }
 
 void DrawTree(const Object& o, float alpha, DrawList& out, const std::unordered_set<const Object*>& viewports) {
     if (!o.activeSelf()) return;
-    if (auto* g = o.GetComponent<CanvasGroup>(); g && g->enabled()) alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+    const auto& roles = o.drawRoles();
+    if (!roles.panels.empty() && roles.panels.front().first->enabled())
+        alpha *= std::clamp(roles.panels.front().second->Alpha(), 0.0f, 1.0f);
     if (alpha <= 0) return;
     const DrawContext ctx{alpha};
-    for (const auto& c : o.components())
-        if (c->IsActiveAndEnabled())
-            if (auto* d = dynamic_cast<const Drawable*>(c.get())) d->Draw(out, ctx);
+    for (const auto& [c, d] : roles.drawables)
+        if (c->IsActiveAndEnabled()) d->Draw(out, ctx);
     const bool clips = viewports.count(&o) != 0;
     if (clips) {
         DrawCommand push;

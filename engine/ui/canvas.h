@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "engine/draw_list.h"
+#include "engine/drawable.h"
 #include "engine/engine.h"
 #include "engine/math.h"
 #include "engine/ref.h"
@@ -14,11 +15,7 @@ class ScrollView;
 
 // Widgets that settle their layout or visual state once a frame just before drawing. The pass visits objects
 // active in hierarchy children first, so a list fills its content before the scroll view above measures it.
-class PreDraw {
-public:
-    virtual ~PreDraw() = default;
-    virtual void Settle() = 0;
-};
+using engine::PreDraw;
 
 // Routes the frame's pointer events through hit testing (at Hook::Input) and draws the object tree into one
 // draw list handed to the Renderer service (at Hook::Draw).
@@ -45,6 +42,10 @@ public:
 
     bool installed = false;
 
+    // Scroll views register themselves when they wake, so finding the viewports walks no component list.
+    void AddScrollView(ScrollView* sv);
+    std::unordered_set<const Object*> Viewports();
+
 private:
     void PointerDown(Vec2 p);
     void PointerMove(Vec2 p);
@@ -59,6 +60,7 @@ private:
     bool held_ = false;
     bool dragging_ = false;
     DrawList list_;
+    std::vector<Ref<ScrollView>> scrollViews_;
 };
 
 // Adds the input and drawing hooks to `engine` once; widgets call it when they wake, so a scene with widgets

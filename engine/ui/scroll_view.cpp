@@ -70,7 +70,11 @@ void SettleContent(Object* content) {
 
 }  // namespace
 
-void ScrollView::Awake() { InstallUi(Engine::Get()); }
+void ScrollView::Awake() {
+    auto& engine = Engine::Get();
+    InstallUi(engine);
+    engine.Service<UiSystem>().AddScrollView(this);
+}
 
 Vec2 ScrollView::scrollRange() const {
     if (!content) return {};

@@ -236,6 +236,45 @@ TEST_F(LifecycleTest, SiblingOrderAndActiveInHierarchy) {
     EXPECT_EQ(world.engine().FindByPath("p/b"), b);
 }
 
+// The one-pass reorder leaves the same order as moving each to the front in turn; removing many siblings in
+// one frame keeps the survivors in order.
+TEST_F(LifecycleTest, ManyChildrenReorderedAndRemovedTogether) {
+    Object* p = nullptr;
+    std::vector<Object*> kids;
+    world.engine().Build([&] {
+        p = Object::Create("p");
+        for (int i = 0; i < 12; ++i) kids.push_back(Object::Create(std::to_string(i), p));
+    });
+    const std::vector<int> moved = {7, 2, 11, 5};
+    std::vector<std::string> expected;
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < 12; ++i) names.push_back(std::to_string(i));
+        for (int m : moved) {
+            std::erase(names, std::to_string(m));
+            names.insert(names.begin(), std::to_string(m));
+        }
+        expected = names;
+    }
+    std::vector<Object*> front;
+    for (auto it = moved.rbegin(); it != moved.rend(); ++it) front.push_back(kids[static_cast<std::size_t>(*it)]);
+    front.push_back(nullptr);  // not a child: ignored
+    p->SetFirstSiblings(front);
+    ASSERT_EQ(p->ChildCount(), 12u);
+    for (std::size_t i = 0; i < 12; ++i) EXPECT_EQ(p->GetChild(i)->name(), expected[i]);
+
+    for (int i = 0; i < 12; i += 3) Object::Destroy(kids[static_cast<std::size_t>(i)]);
+    Object::Destroy(p->GetChild(1));
+    world.Step();
+    std::vector<std::string> left;
+    for (const auto& c : p->children()) left.push_back(c->name());
+    std::vector<std::string> want;
+    for (std::size_t i = 0; i < 12; ++i)
+        if (i != 1 && std::stoi(expected[i]) % 3 != 0) want.push_back(expected[i]);
+    EXPECT_EQ(left, want);
+    for (const auto& c : p->children()) EXPECT_EQ(c->parent(), p);
+}
+
 TEST_F(LifecycleTest, FindObjectOfTypeSeesOnlyActiveObjects) {
     Object* o = nullptr;
     world.engine().Build([&] {

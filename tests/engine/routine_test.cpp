@@ -169,4 +169,36 @@ TEST(EventTest, UnsubscribeRemovesTheEqualCallbackAndDestroyedSubscribersAreSkip
     EXPECT_EQ(x->b, 2);
 }
 
+// Many owners leaving in any order, one owner subscribed twice, unsubscribing during a call: the callbacks left
+// run in subscription order, and "-=" takes the most recent equal one.
+TEST(EventTest, ManySubscribersLeaveInAnyOrderAndTheRestKeepTheirOrder) {
+    testing_support::TestWorld world;
+    std::vector<Listener*> ls;
+    world.engine().Build([&] {
+        for (int i = 0; i < 40; ++i) ls.push_back(Object::Create("l" + std::to_string(i))->AddComponent<Listener>());
+    });
+    Event<> ev;
+    std::vector<int> order;
+    for (int i = 0; i < 40; ++i) {
+        ev.Subscribe(ls[static_cast<std::size_t>(i)], &Listener::OnA);
+        ev.Subscribe([&order, i] { order.push_back(i); });
+    }
+    ev.Subscribe(ls[0], &Listener::OnA);  // twice: one "-=" leaves one
+    for (int i = 0; i < 40; i += 2) ev.Unsubscribe(ls[static_cast<std::size_t>(i)], &Listener::OnA);
+    for (int i = 39; i >= 21; i -= 2) ev.Unsubscribe(ls[static_cast<std::size_t>(i)], &Listener::OnA);
+    ev.Invoke();
+    EXPECT_EQ(ls[0]->a, 1);
+    for (int i = 1; i < 40; ++i) EXPECT_EQ(ls[static_cast<std::size_t>(i)]->a, i % 2 == 1 && i < 21 ? 1 : 0) << i;
+    ASSERT_EQ(order.size(), 40u);
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(order[static_cast<std::size_t>(i)], i);
+
+    // A callback that unsubscribes a later one: that one is not called in the same round.
+    Event<> ev2;
+    ev2.Subscribe([&] { ev2.Unsubscribe(ls[1], &Listener::OnB); });
+    ev2.Subscribe(ls[1], &Listener::OnB);
+    ev2.Invoke();
+    EXPECT_EQ(ls[1]->b, 0);
+    EXPECT_EQ(ev2.Count(), 1u);
+}
+
 }  // namespace
