@@ -13,6 +13,12 @@ namespace engine::sdl {
 namespace {
 
 constexpr unsigned kSweepEveryFrames = 30;
+// A picture drawn at one size for this many frames running gets a texture of that size; sizes that change
+// every frame (pulses, zooms) are scaled as they are drawn.
+constexpr unsigned kSettleFrames = 3;
+// A window-size texture not drawn for this many frames goes.
+constexpr std::uint64_t kScaledIdleFrames = 120;
+constexpr long long kMaxScaledPixels = 4096LL * 4096LL;
 constexpr float kPi = 3.14159265358979f;
 
 struct Placement {
@@ -56,20 +62,39 @@ SdlRenderer::SdlRenderer(std::shared_ptr<Device> device, FontFiles fonts)
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [id, entry] : textures_) SDL_DestroyTexture(entry.texture);
+    DropScaled();
 }
 
-void SdlRenderer::ClearFrame(Color color) {
+void SdlRenderer::SetWindowSizeTextures(bool on) {
+    windowSize_ = on;
+    if (!on) DropScaled();
+}
+
+void SdlRenderer::DropScaled() {
+    for (auto& [key, entry] : scaled_) SDL_DestroyTexture(entry.texture);
+    scaled_.clear();
+}
+
+void SdlRenderer::ClearFrame(Color color, bool canvasCovered) {
     SDL_Renderer* r = device_->renderer;
     SDL_RenderSetClipRect(r, nullptr);
-    // Clear the bars as well as the canvas.
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
+    lastClear_ = color;
+    drawn_ = true;
+    int w = 0, h = 0;
+    const bool bars = SDL_GetRendererOutputSize(r, &w, &h) != 0 || [&] {
+        const Letterbox box = Letterbox::Fit(w, h, logicalSize_);
+        return box.x != 0 || box.y != 0 || box.width != w || box.height != h;
+    }();
+    // Clear the bars as well as the canvas; a canvas an opaque picture covers needs neither.
+    if (!canvasCovered || bars) {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+    }
+    if (canvasCovered) return;
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, color.r, color.g, color.b, color.a);
     const SDL_FRect all{0, 0, logicalSize_.x, logicalSize_.y};
     SDL_RenderFillRectF(r, &all);
-    lastClear_ = color;
-    drawn_ = true;
 }
 
 void SdlRenderer::Render(const DrawList& list) {
@@ -78,7 +103,37 @@ void SdlRenderer::Render(const DrawList& list) {
         logicalSize_ = list.canvasSize;
         SDL_RenderSetLogicalSize(r, static_cast<int>(logicalSize_.x), static_cast<int>(logicalSize_.y));
     }
-    ClearFrame(list.clearColor);
+    ++frame_;
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(r, &outW, &outH);
+    if (outW != outputW_ || outH != outputH_) {  // a resized window: every window-size texture is stale
+        DropScaled();
+        outputW_ = outW;
+        outputH_ = outH;
+    }
+    // The last opaque picture covering the whole canvas outside any clip: nothing before it shows.
+    std::size_t first = 0;
+    bool covered = false;
+    if (windowSize_) {
+        int depth = 0;
+        for (std::size_t i = 0; i < list.commands.size(); ++i) {
+            const auto& c = list.commands[i];
+            if (c.kind == DrawCommand::Kind::PushClip) ++depth;
+            if (c.kind == DrawCommand::Kind::PopClip) --depth;
+            if (depth != 0 || c.kind != DrawCommand::Kind::Sprite || !c.sprite || !c.sprite->picture ||
+                c.color.a != 255 || c.fillAmount < 1 || c.sprite->rect.width <= 0 || c.sprite->rect.height <= 0)
+                continue;
+            const Placement p = Place(c.transform, c.rect);
+            if (!p.plain || p.dst.x > 0 || p.dst.y > 0 || p.dst.x + p.dst.w < logicalSize_.x ||
+                p.dst.y + p.dst.h < logicalSize_.y)
+                continue;
+            if (const Cached* t = TextureFor(c.sprite); t && t->opaque) {
+                first = i;
+                covered = true;
+            }
+        }
+    }
+    ClearFrame(list.clearColor, covered);
     clips_.clear();
     float scaleX = 1, scaleY = 1;
     SDL_RenderGetScale(r, &scaleX, &scaleY);
@@ -94,7 +149,8 @@ void SdlRenderer::Render(const DrawList& list) {
         DrawSprite(s, tf, rect, c, 1);
     };
 
-    for (const auto& cmd : list.commands) {
+    for (std::size_t i = first; i < list.commands.size(); ++i) {
+        const auto& cmd = list.commands[i];
         if (cmd.kind == DrawCommand::Kind::PushClip) {
             if (hiddenDepth > 0) {
                 ++hiddenDepth;
@@ -134,8 +190,8 @@ void SdlRenderer::Render(const DrawList& list) {
     if (++framesSinceSweep_ >= kSweepEveryFrames) SweepTextures();
 }
 
-SDL_Texture* SdlRenderer::TextureFor(const SpritePtr& sprite) {
-    if (auto it = textures_.find(sprite->id); it != textures_.end()) return it->second.texture;
+SdlRenderer::Cached* SdlRenderer::TextureFor(const SpritePtr& sprite) {
+    if (auto it = textures_.find(sprite->id); it != textures_.end()) return &it->second;
     const Picture& pic = *sprite->picture;
     const PixelRect rect = sprite->rect;
     const bool whole = rect == PixelRect{0, 0, pic.width(), pic.height()};
@@ -145,14 +201,69 @@ SDL_Texture* SdlRenderer::TextureFor(const SpritePtr& sprite) {
     SDL_Texture* t = SDL_CreateTexture(device_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                        source.width(), source.height());
     if (!t) return nullptr;
-    SDL_UpdateTexture(t, nullptr, source.GetPixels().data(), source.width() * 4);
+    const auto& pixels = source.GetPixels();
+    SDL_UpdateTexture(t, nullptr, pixels.data(), source.width() * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    textures_[sprite->id] = {sprite, t};
+    Cached& c = textures_[sprite->id];
+    c.sprite = sprite;
+    c.texture = t;
+    c.width = source.width();
+    c.height = source.height();
+    c.opaque = std::all_of(pixels.begin(), pixels.end(), [](const Color& p) { return p.a == 255; });
+    return &c;
+}
+
+SDL_Texture* SdlRenderer::ScaledFor(const SpritePtr& sprite, Cached& base, int w, int h) {
+    const ScaledKey key{sprite->id, w, h};
+    if (auto it = scaled_.find(key); it != scaled_.end()) {
+        it->second.usedFrame = frame_;
+        return it->second.texture;
+    }
+    // Count the frames running this picture has been drawn at this size.
+    if (base.lastFrame != frame_) {
+        const bool steady = base.lastW == w && base.lastH == h && base.lastFrame + 1 == frame_;
+        base.steadyFrames = steady ? base.steadyFrames + 1 : 1;
+        base.lastW = w;
+        base.lastH = h;
+        base.lastFrame = frame_;
+    } else if (base.lastW != w || base.lastH != h) {
+        base.steadyFrames = 0;  // two sizes in one frame: keep scaling both as drawn
+    }
+    if (base.steadyFrames < kSettleFrames || static_cast<long long>(w) * h > kMaxScaledPixels) return nullptr;
+
+    // Scaled once on the CPU with the same linear filter SDL's software renderer uses when it scales a copy.
+    const Picture& pic = *sprite->picture;
+    const PixelRect rect = sprite->rect;
+    const bool whole = rect == PixelRect{0, 0, pic.width(), pic.height()};
+    const Picture part = whole ? Picture{} : pic.Crop(rect);
+    const Picture& source = whole ? pic : part;
+    if (source.empty()) return nullptr;
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Color*>(source.GetPixels().data()),
+                                                           source.width(), source.height(), 32,
+                                                           source.width() * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Texture* t = nullptr;
+    if (from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0) {
+        t = SDL_CreateTexture(device_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (t) SDL_UpdateTexture(t, nullptr, to->pixels, to->pitch);
+    }
+    SDL_FreeSurface(from);
+    SDL_FreeSurface(to);
+    if (!t) return nullptr;
+    scaled_[key] = {sprite, t, frame_};
     return t;
 }
 
 void SdlRenderer::SweepTextures() {
     framesSinceSweep_ = 0;
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (it->second.sprite.expired() || it->second.usedFrame + kScaledIdleFrames < frame_) {
+            SDL_DestroyTexture(it->second.texture);
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.sprite.expired()) {
             SDL_DestroyTexture(it->second.texture);
@@ -193,11 +304,26 @@ void SdlRenderer::DrawTexture(SDL_Texture* texture, const Affine& transform, Rec
 void SdlRenderer::DrawSprite(const SpritePtr& sprite, const Affine& transform, Rect rect, Color tint, float fill) {
     if (!sprite || !sprite->picture || sprite->rect.width <= 0 || sprite->rect.height <= 0) return;
     if (tint.a == 0) return;
-    SDL_Texture* t = TextureFor(sprite);
-    if (!t) return;
-    int h = 0;
-    SDL_QueryTexture(t, nullptr, nullptr, nullptr, &h);
-    DrawTexture(t, transform, rect, tint, fill, h);
+    Cached* base = TextureFor(sprite);
+    if (!base) return;
+    const SDL_BlendMode blend = windowSize_ && base->opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (windowSize_ && fill >= 1 && rect.w != 0 && rect.h != 0) {
+        const Placement p = Place(transform, rect);
+        float sx = 1, sy = 1;
+        SDL_RenderGetScale(device_->renderer, &sx, &sy);
+        // The size SDL will copy to, as it rounds it; a texture of exactly that size is copied unscaled.
+        const int w = static_cast<int>(p.dst.w * sx), h = static_cast<int>(p.dst.h * sy);
+        if (p.plain && w > 0 && h > 0 && (w != base->width || h != base->height))
+            if (SDL_Texture* t = ScaledFor(sprite, *base, w, h)) {
+                SDL_SetTextureBlendMode(t, blend);
+                SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+                SDL_SetTextureAlphaMod(t, tint.a);
+                SDL_RenderCopyF(device_->renderer, t, nullptr, &p.dst);
+                return;
+            }
+    }
+    SDL_SetTextureBlendMode(base->texture, blend);
+    DrawTexture(base->texture, transform, rect, tint, fill, base->height);
 }
 
 void SdlRenderer::DrawFill(const Affine& transform, Rect rect, Color color) {

@@ -37,27 +37,62 @@ public:
     void Present();
 
     std::size_t CachedSpriteTextures() const { return textures_.size(); }
+    std::size_t CachedScaledTextures() const { return scaled_.size(); }
+
+    // Window-size drawing: each picture drawn at a settled size gets a texture made at that size in window
+    // pixels and is then copied 1:1; opaque pictures are copied without blending; what an opaque picture
+    // covering the whole canvas hides is not drawn, nor the canvas cleared under it. On by default; off draws
+    // every picture scaled from its own texture each frame, blended (tests compare the two).
+    void SetWindowSizeTextures(bool on);
     std::size_t CachedTextBlocks() const { return text_.CachedBlocks(); }
 
 private:
     struct Cached {
         std::weak_ptr<Sprite> sprite;
         SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        bool opaque = false;  // every pixel's alpha is 255
+        // The size in window pixels it was last drawn at, and for how many frames running.
+        int lastW = 0, lastH = 0;
+        std::uint64_t lastFrame = 0;
+        unsigned steadyFrames = 0;
+    };
+    struct Scaled {
+        std::weak_ptr<Sprite> sprite;
+        SDL_Texture* texture = nullptr;
+        std::uint64_t usedFrame = 0;
+    };
+    struct ScaledKey {
+        std::uint64_t id;
+        int w, h;
+        bool operator==(const ScaledKey&) const = default;
+    };
+    struct ScaledHash {
+        std::size_t operator()(const ScaledKey& k) const {
+            return std::hash<std::uint64_t>()(k.id * 0x9E3779B97F4A7C15ull ^ (static_cast<std::uint64_t>(k.w) << 32) ^
+                                              static_cast<std::uint64_t>(k.h));
+        }
     };
 
-    SDL_Texture* TextureFor(const SpritePtr& sprite);
+    Cached* TextureFor(const SpritePtr& sprite);
+    SDL_Texture* ScaledFor(const SpritePtr& sprite, Cached& base, int w, int h);
+    void DropScaled();
     void DrawTexture(SDL_Texture* texture, const Affine& transform, Rect rect, Color tint, float fill,
                      int textureHeight);
     void DrawSprite(const SpritePtr& sprite, const Affine& transform, Rect rect, Color tint, float fill);
     void DrawFill(const Affine& transform, Rect rect, Color color);
     void PushClip(const Affine& transform, Rect rect);
     void PopClip();
-    void ClearFrame(Color color);
+    void ClearFrame(Color color, bool canvasCovered = false);
     void SweepTextures();
 
     std::shared_ptr<Device> device_;
     TextPainter text_;
     std::unordered_map<std::uint64_t, Cached> textures_;
+    std::unordered_map<ScaledKey, Scaled, ScaledHash> scaled_;
+    bool windowSize_ = true;
+    int outputW_ = 0, outputH_ = 0;  // window pixels the scaled textures were made for
+    std::uint64_t frame_ = 0;
     struct Clip {
         int x, y, w, h;
     };

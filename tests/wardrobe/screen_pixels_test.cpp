@@ -1,0 +1,93 @@
+// Drawing from window-size textures, opaque pictures unblended and hidden pictures skipped must leave every
+// screen looking as it did when each picture was scaled as it was drawn: the map, the dressing screen and a
+// close-up, each frame drawn both ways from the same draw list and read back.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/sdl/platform.h"
+#include "engine/sdl/sdl_renderer.h"
+#include "engine/ui/canvas.h"
+#include "support/game_world.h"
+#include "wardrobe/game_manager.h"
+
+namespace {
+
+struct Difference {
+    long long pixels = 0;
+    long long beyondRounding = 0;  // a channel off by more than the scaling order's rounding
+    int largest = 0;
+};
+
+class ScreenPixelsTest : public ::testing::Test {
+protected:
+    ScreenPixelsTest() {
+        engine::sdl::PlatformOptions o;
+        o.headless = true;  // the game's own window size, 540 x 960
+        std::string error;
+        platform = engine::sdl::Platform::Open(o, &error);
+        EXPECT_TRUE(platform) << error;
+        if (platform) platform->Install(world.engine());
+        world.Launch();
+    }
+
+    // The last frame's draw list drawn the old way and the new way (enough times for every picture's size to
+    // settle into its own texture), read back and compared.
+    Difference Compare(const char* screen) {
+        auto& r = platform->renderer();
+        const engine::DrawList list = world.engine().Service<engine::ui::UiSystem>().LastFrame();
+        r.SetWindowSizeTextures(false);
+        r.Render(list);
+        const engine::Picture before = r.ReadPixels();
+        r.SetWindowSizeTextures(true);
+        for (int i = 0; i < 4; ++i) r.Render(list);
+        const engine::Picture after = r.ReadPixels();
+        EXPECT_GT(r.CachedScaledTextures(), 0u) << screen;
+        Difference d;
+        EXPECT_EQ(before.width(), after.width());
+        EXPECT_EQ(before.height(), after.height());
+        for (int y = 0; y < before.height(); ++y)
+            for (int x = 0; x < before.width(); ++x) {
+                const auto a = before.GetPixel(x, y), b = after.GetPixel(x, y);
+                const int most = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+                if (most == 0) continue;
+                ++d.pixels;
+                if (most > 2) ++d.beyondRounding;
+                d.largest = std::max(d.largest, most);
+            }
+        return d;
+    }
+
+    // Pictures cut by a clip edge are scaled before the cut instead of after it: a seam of pixels along the
+    // edges of the item strip (about 80 of the 518,400 when this was written), nothing elsewhere.
+    void ExpectSame(const char* screen) {
+        const Difference d = Compare(screen);
+        EXPECT_LE(d.beyondRounding, 1000) << screen << ": " << d.pixels << " pixels differ, "
+                                                 << d.beyondRounding << " beyond rounding, largest " << d.largest;
+    }
+
+    testing_support::GameWorld world;
+    std::unique_ptr<engine::sdl::Platform> platform;
+};
+
+TEST_F(ScreenPixelsTest, MapDressingScreenAndCloseUpLookAsBefore) {
+    ASSERT_TRUE(platform);
+    world.Step(30);
+    ExpectSame("map");
+
+    world.Click("Gameplay/Map/Start");
+    world.Click("Gameplay/Map/Start");
+    ASSERT_TRUE(world.StepUntil([] { return GameManager::inst->CurrentCategory() == "dress"; }, 200));
+    world.Step(120);
+    ExpectSame("dressing screen");
+
+    world.Click("Gameplay/Categories/Content/hair");
+    world.Step(120);
+    ASSERT_EQ(GameManager::inst->CurrentCategory(), "hair");
+    ExpectSame("close-up");
+}
+
+}  // namespace
