@@ -404,7 +404,10 @@ std::vector<std::string> ScaledNames(int times) {
     return out;
 }
 
+// No picture decoder: every sprite reads as missing at once, for the copies and the originals alike, so the
+// figures are the catalogue's own work and not the file lookups of pictures the copies do not have.
 void BuildScaled(engine::Engine& e, const std::vector<std::string>& names) {
+    e.Service<engine::Resources>().SetDecoder(nullptr);
     e.RegisterScene(0, "Gameplay", [names] { scenes::BuildGameplayScene(names); });
     e.LoadScene(0);
     e.Step(1.0f / 60);

@@ -18,7 +18,6 @@ constexpr unsigned kSweepEveryFrames = 30;
 constexpr unsigned kSettleFrames = 3;
 // A window-size texture not drawn for this many frames goes.
 constexpr std::uint64_t kScaledIdleFrames = 120;
-constexpr long long kMaxScaledPixels = 4096LL * 4096LL;
 constexpr float kPi = 3.14159265358979f;
 
 struct Placement {
@@ -229,7 +228,10 @@ SDL_Texture* SdlRenderer::ScaledFor(const SpritePtr& sprite, Cached& base, int w
     } else if (base.lastW != w || base.lastH != h) {
         base.steadyFrames = 0;  // two sizes in one frame: keep scaling both as drawn
     }
-    if (base.steadyFrames < kSettleFrames || static_cast<long long>(w) * h > kMaxScaledPixels) return nullptr;
+    // Only pictures drawn smaller than their own pixels: a magnified one (the close-up) would cost more memory
+    // than it saves time, and is drawn scaled from its own texture.
+    if (base.steadyFrames < kSettleFrames || static_cast<long long>(w) * h > static_cast<long long>(base.width) * base.height)
+        return nullptr;
 
     // Scaled once on the CPU with the same linear filter SDL's software renderer uses when it scales a copy.
     const Picture& pic = *sprite->picture;
