@@ -18,6 +18,9 @@ constexpr unsigned kSweepEveryFrames = 30;
 constexpr unsigned kSettleFrames = 3;
 // A window-size texture not drawn for this many frames goes.
 constexpr std::uint64_t kScaledIdleFrames = 120;
+// Window-size textures made in one frame, in source pixels: a new screen's pictures are spread over a few
+// frames instead of one long one.
+constexpr long long kScalePixelsPerFrame = 2'500'000;
 constexpr float kPi = 3.14159265358979f;
 
 struct Placement {
@@ -60,7 +63,8 @@ SdlRenderer::SdlRenderer(std::shared_ptr<Device> device, FontFiles fonts)
     : device_(std::move(device)), text_(device_->renderer, std::move(fonts)) {}
 
 SdlRenderer::~SdlRenderer() {
-    for (auto& [id, entry] : textures_) SDL_DestroyTexture(entry.texture);
+    for (auto& [id, entry] : textures_)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
     DropScaled();
 }
 
@@ -103,6 +107,7 @@ void SdlRenderer::Render(const DrawList& list) {
         SDL_RenderSetLogicalSize(r, static_cast<int>(logicalSize_.x), static_cast<int>(logicalSize_.y));
     }
     ++frame_;
+    scaledThisFrame_ = 0;
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(r, &outW, &outH);
     if (outW != outputW_ || outH != outputH_) {  // a resized window: every window-size texture is stale
@@ -189,26 +194,42 @@ void SdlRenderer::Render(const DrawList& list) {
     if (++framesSinceSweep_ >= kSweepEveryFrames) SweepTextures();
 }
 
-SdlRenderer::Cached* SdlRenderer::TextureFor(const SpritePtr& sprite) {
-    if (auto it = textures_.find(sprite->id); it != textures_.end()) return &it->second;
-    const Picture& pic = *sprite->picture;
-    const PixelRect rect = sprite->rect;
+namespace {
+
+// The sprite's rect of its picture as a texture; null when it cannot be made.
+SDL_Texture* Upload(SDL_Renderer* r, const Sprite& sprite, bool* opaque) {
+    const Picture& pic = *sprite.picture;
+    const PixelRect rect = sprite.rect;
     const bool whole = rect == PixelRect{0, 0, pic.width(), pic.height()};
     const Picture part = whole ? Picture{} : pic.Crop(rect);
     const Picture& source = whole ? pic : part;
     if (source.empty()) return nullptr;
-    SDL_Texture* t = SDL_CreateTexture(device_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                       source.width(), source.height());
+    SDL_Texture* t =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, source.width(), source.height());
     if (!t) return nullptr;
     const auto& pixels = source.GetPixels();
     SDL_UpdateTexture(t, nullptr, pixels.data(), source.width() * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    if (opaque) *opaque = std::all_of(pixels.begin(), pixels.end(), [](const Color& p) { return p.a == 255; });
+    return t;
+}
+
+}  // namespace
+
+SdlRenderer::Cached* SdlRenderer::TextureFor(const SpritePtr& sprite) {
+    if (auto it = textures_.find(sprite->id); it != textures_.end()) return &it->second;
+    bool opaque = false;
+    SDL_Texture* t = Upload(device_->renderer, *sprite, &opaque);
+    if (!t) return nullptr;
+    int w = 0, h = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
     Cached& c = textures_[sprite->id];
     c.sprite = sprite;
     c.texture = t;
-    c.width = source.width();
-    c.height = source.height();
-    c.opaque = std::all_of(pixels.begin(), pixels.end(), [](const Color& p) { return p.a == 255; });
+    c.width = w;
+    c.height = h;
+    c.opaque = opaque;
+    c.drawnFrame = frame_;
     return &c;
 }
 
@@ -233,6 +254,9 @@ SDL_Texture* SdlRenderer::ScaledFor(const SpritePtr& sprite, Cached& base, int w
     if (base.steadyFrames < kSettleFrames || static_cast<long long>(w) * h > static_cast<long long>(base.width) * base.height)
         return nullptr;
 
+    const long long cost = static_cast<long long>(base.width) * base.height;
+    if (scaledThisFrame_ > 0 && scaledThisFrame_ + cost > kScalePixelsPerFrame) return nullptr;
+    scaledThisFrame_ += cost;
     // Scaled once on the CPU with the same linear filter SDL's software renderer uses when it scales a copy.
     const Picture& pic = *sprite->picture;
     const PixelRect rect = sprite->rect;
@@ -268,11 +292,16 @@ void SdlRenderer::SweepTextures() {
     }
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.sprite.expired()) {
-            SDL_DestroyTexture(it->second.texture);
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = textures_.erase(it);
-        } else {
-            ++it;
+            continue;
         }
+        // Not drawn from its own texture for a while (shown at window size, or not shown): free its pixels.
+        if (it->second.texture && it->second.drawnFrame + kScaledIdleFrames < frame_) {
+            SDL_DestroyTexture(it->second.texture);
+            it->second.texture = nullptr;
+        }
+        ++it;
     }
 }
 
@@ -324,6 +353,9 @@ void SdlRenderer::DrawSprite(const SpritePtr& sprite, const Affine& transform, R
                 return;
             }
     }
+    // A picture shown only through its window-size texture for a while lost its own; make it again.
+    if (!base->texture && !(base->texture = Upload(device_->renderer, *sprite, nullptr))) return;
+    base->drawnFrame = frame_;
     SDL_SetTextureBlendMode(base->texture, blend);
     DrawTexture(base->texture, transform, rect, tint, fill, base->height);
 }

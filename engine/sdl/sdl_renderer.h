@@ -52,6 +52,7 @@ private:
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         bool opaque = false;  // every pixel's alpha is 255
+        std::uint64_t drawnFrame = 0;  // last frame drawn from this texture (null once idle; made again on use)
         // The size in window pixels it was last drawn at, and for how many frames running.
         int lastW = 0, lastH = 0;
         std::uint64_t lastFrame = 0;
@@ -93,6 +94,7 @@ private:
     bool windowSize_ = true;
     int outputW_ = 0, outputH_ = 0;  // window pixels the scaled textures were made for
     std::uint64_t frame_ = 0;
+    long long scaledThisFrame_ = 0;
     struct Clip {
         int x, y, w, h;
     };

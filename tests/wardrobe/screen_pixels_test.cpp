@@ -43,7 +43,7 @@ protected:
         r.Render(list);
         const engine::Picture before = r.ReadPixels();
         r.SetWindowSizeTextures(true);
-        for (int i = 0; i < 4; ++i) r.Render(list);
+        for (int i = 0; i < 20; ++i) r.Render(list);
         const engine::Picture after = r.ReadPixels();
         EXPECT_GT(r.CachedScaledTextures(), 0u) << screen;
         Difference d;
