@@ -16,7 +16,14 @@ std::filesystem::path UserDataService::SavePath() { return engine::Files::Persis
 void UserDataService::Awake() { engine::KeepFirstInstance(Instance, this); }
 
 void UserDataService::OnDisable() {
-    if (IsLive()) SaveProgress();
+    // Closed before start-up read the file (during the loading screen): the held record is the fresh one, and
+    // writing it would wipe the player's progress.
+    if (!IsLive()) return;
+    if (!read_ && std::filesystem::exists(SavePath())) {
+        Log::Info("Closing before the save file was read; it is left as it is");
+        return;
+    }
+    SaveProgress();
 }
 
 void UserDataService::Initialize(const std::function<void()>& onInitialize) {
@@ -43,6 +50,7 @@ void UserDataService::Initialize(const std::function<void()>& onInitialize) {
             for (const auto& p : problems) Log::Warning("Save file: " + p + "; using the fresh value");
         }
     }
+    read_ = true;
     if (onInitialize) onInitialize();
 }
 

@@ -36,4 +36,5 @@ private:
     void TurnSavingOff(const std::string& why);
 
     bool savingOff_ = false;
+    bool read_ = false;  // Initialize has run: the held record is the player's
 };

@@ -127,6 +127,18 @@ TEST_F(StoreTest, ClosingTheAppWritesTheRecordIncludingUnsavedPropertyChanges) {
     EXPECT_EQ(j["ExitDate"], "23.12.2026 0:00:00");
 }
 
+// Closed during the loading screen, before start-up has read the file: the fresh record must not replace it.
+TEST_F(StoreTest, ClosingBeforeTheFileIsReadLeavesItAsItWas) {
+    world.engine().RegisterScene(2, "loading", [] { Object::Create("store")->AddComponent<UserDataService>(); });
+    const std::string saved = "{\"money\": 42}";
+    Write(SavePath(), saved);
+    world.engine().LoadScene(2);
+    world.Step(2);
+    world.engine().Shutdown();
+    EXPECT_EQ(Read(SavePath()), saved);
+    EXPECT_FALSE(world.log().Has("SAVE PROGRESS"));
+}
+
 struct DamagedFile {
     const char* name;
     std::string content;
