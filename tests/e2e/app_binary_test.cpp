@@ -146,6 +146,8 @@ TEST_F(AppBinary, TerminationSignalClosesTheAppThroughItsShutdown) {
         // The record store's disabled call runs in the shutdown and writes the save.
         EXPECT_NE(log.find("SAVE PROGRESS", closing), std::string::npos) << log;
         fs::remove(dir_ / "modavel.log");
+        // Each run starts without a save: one stopped before start-up has read an existing file leaves it alone.
+        fs::remove(dir_ / "Save.json");
     }
 }
 
