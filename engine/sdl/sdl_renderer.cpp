@@ -257,25 +257,30 @@ SDL_Texture* SdlRenderer::ScaledFor(const SpritePtr& sprite, Cached& base, int w
     const long long cost = static_cast<long long>(base.width) * base.height;
     if (scaledThisFrame_ > 0 && scaledThisFrame_ + cost > kScalePixelsPerFrame) return nullptr;
     scaledThisFrame_ += cost;
-    // Scaled once on the CPU with the same linear filter SDL's software renderer uses when it scales a copy.
-    const Picture& pic = *sprite->picture;
-    const PixelRect rect = sprite->rect;
-    const bool whole = rect == PixelRect{0, 0, pic.width(), pic.height()};
-    const Picture part = whole ? Picture{} : pic.Crop(rect);
-    const Picture& source = whole ? pic : part;
-    if (source.empty()) return nullptr;
-    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Color*>(source.GetPixels().data()),
-                                                           source.width(), source.height(), 32,
-                                                           source.width() * 4, SDL_PIXELFORMAT_RGBA32);
-    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Texture* t = nullptr;
-    if (from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0) {
-        t = SDL_CreateTexture(device_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
-        if (t) SDL_UpdateTexture(t, nullptr, to->pixels, to->pitch);
-    }
-    SDL_FreeSurface(from);
-    SDL_FreeSurface(to);
+    // Scaled once through a render target from the picture's own texture, with the linear filter a scaled
+    // copy would use, so no copy of the pixels is needed on this side.
+    SDL_Renderer* r = device_->renderer;
+    if (!base.texture && !(base.texture = Upload(r, *sprite, nullptr))) return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!t) return nullptr;
+    SDL_Texture* const screen = SDL_GetRenderTarget(r);
+    if (SDL_SetRenderTarget(r, t) != 0) {
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+    SDL_RenderClear(r);
+    SDL_SetTextureBlendMode(base.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(base.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(base.texture, 255);
+    const int copied = SDL_RenderCopy(r, base.texture, nullptr, nullptr);
+    SDL_SetRenderTarget(r, screen);
+    ReapplyClip();
+    if (copied != 0) {
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
     scaled_[key] = {sprite, t, frame_};
     return t;
 }
@@ -412,6 +417,10 @@ void SdlRenderer::PushClip(const Affine& transform, Rect rect) {
 void SdlRenderer::PopClip() {
     if (clips_.empty()) return;
     clips_.pop_back();
+    ReapplyClip();
+}
+
+void SdlRenderer::ReapplyClip() {
     if (clips_.empty()) {
         SDL_RenderSetClipRect(device_->renderer, nullptr);
         return;

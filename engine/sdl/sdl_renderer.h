@@ -84,6 +84,7 @@ private:
     void DrawFill(const Affine& transform, Rect rect, Color color);
     void PushClip(const Affine& transform, Rect rect);
     void PopClip();
+    void ReapplyClip();  // the innermost clip again, or none
     void ClearFrame(Color color, bool canvasCovered = false);
     void SweepTextures();
 
