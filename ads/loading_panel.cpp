@@ -77,11 +77,11 @@ engine::Routine LoadingPanel::Loading(float maxDelay, bool startUp) {
     auto done = std::make_shared<bool>(false);
     InterstitialAd::Instance->ShowAd([done] { *done = true; });
     co_await engine::WaitSeconds{0.5f};
-    engine::WaitUntil over{[done] {
+    auto over = [done] {
         auto* inter = InterstitialAd::Instance.get();
         return *done || !inter || !inter->IsAdShowing();
-    }};
-    co_await std::move(over);
+    };
+    co_await engine::WaitUntil{over};
     co_await engine::WaitSeconds{0.5f};
     FinishLoading(startUp);
 }

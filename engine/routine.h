@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -18,7 +19,27 @@ struct WaitRealSeconds {
 };
 struct NextFrame {};
 struct EndOfFrame {};
-struct WaitUntil {
+// Resumes in the first frame the predicate holds. The wait keeps its own copy of the predicate (in the
+// sequence's promise, inside the coroutine frame) until it resumes or the sequence stops.
+//
+// Give it a named predicate, or a lambda whose captures are all trivially copyable (pointers, numbers,
+// `this`, `&`): GCC 12 miscompiles a lambda with owning captures (shared_ptr, Ref, string, function)
+// written inside a co_await expression, destroying those captures twice. Such an rvalue does not compile
+// here; name it first:
+//     auto done = [flag] { return *flag; };
+//     co_await WaitUntil{done};
+// WaitUntil has a constructor (it is no aggregate) because GCC 12 also destroys the members of an aggregate
+// temporary in a co_await expression twice.
+class WaitUntil {
+public:
+    template <class F>
+        requires(!std::is_same_v<std::remove_cvref_t<F>, WaitUntil> && std::is_invocable_r_v<bool, F&>)
+    WaitUntil(F&& predicate) : condition(std::forward<F>(predicate)) {  // NOLINT: implicit on purpose
+        static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_copyable_v<std::remove_cvref_t<F>>,
+                      "name this predicate before awaiting it (auto p = [...]{...}; co_await WaitUntil{p};): "
+                      "GCC 12 destroys owning captures of a lambda written inside co_await twice");
+    }
+
     std::function<bool()> condition;
 };
 

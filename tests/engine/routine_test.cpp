@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,16 @@ public:
     Routine Until(const bool* flag) {
         co_await WaitUntil{[flag] { return *flag; }};
         log.push_back("until " + std::to_string(Engine::Get().FrameCount()));
+    }
+    // The predicate is named, then handed to a temporary WaitUntil: the wait must keep its own copy, and the
+    // capture must live exactly as long as the wait.
+    Routine UntilPolled(std::shared_ptr<int> polls, int times) {
+        auto reached = [polls, times] { return ++*polls >= times; };
+        polls.reset();
+        co_await WaitUntil{reached};
+        log.push_back("polled " + std::to_string(Engine::Get().FrameCount()));
+        co_await WaitUntil{[this] { return !log.empty() && log.back() == "go"; }};
+        log.push_back("went " + std::to_string(Engine::Get().FrameCount()));
     }
     Routine End() {
         co_await EndOfFrame{};
@@ -74,6 +85,40 @@ TEST_F(RoutineTest, WaitUntilResumesInTheFrameTheConditionHolds) {
     flag = true;
     world.Step();
     EXPECT_EQ(runner->log, (std::vector<std::string>{"until 4"}));
+}
+
+TEST_F(RoutineTest, WaitUntilKeepsACapturedSharedPointerAliveForTheWholeWait) {
+    auto polls = std::make_shared<int>(0);
+    std::weak_ptr<int> seen = polls;
+    auto handle = runner->StartRoutine(runner->UntilPolled(std::move(polls), 4));
+    for (int frame = 1; frame <= 3; ++frame) {
+        world.Step();
+        ASSERT_FALSE(seen.expired()) << "frame " << frame;
+        EXPECT_EQ(*seen.lock(), frame);
+    }
+    // Held by the routine's named predicate and by the wait's own copy, nothing more.
+    EXPECT_EQ(seen.use_count(), 2);
+    EXPECT_TRUE(runner->log.empty());
+    world.Step();
+    EXPECT_EQ(runner->log, (std::vector<std::string>{"polled 4"}));
+    world.Step(2);
+    runner->log.push_back("go");
+    world.Step();
+    EXPECT_EQ(runner->log.back(), "went 7");
+    EXPECT_FALSE(runner->IsRunning(handle));
+    EXPECT_TRUE(seen.expired());
+}
+
+TEST_F(RoutineTest, StoppingAWaitingSequenceFreesItsPredicate) {
+    auto polls = std::make_shared<int>(0);
+    std::weak_ptr<int> seen = polls;
+    auto handle = runner->StartRoutine(runner->UntilPolled(std::move(polls), 1000));
+    world.Step(5);
+    EXPECT_EQ(*seen.lock(), 5);
+    runner->StopRoutine(handle);
+    world.Step();
+    EXPECT_TRUE(seen.expired());
+    EXPECT_TRUE(runner->log.empty());
 }
 
 TEST_F(RoutineTest, EndOfFrameResumesAfterDrawingInTheSameFrame) {
