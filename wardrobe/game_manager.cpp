@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 #include <unordered_set>
+#include <utility>
 
 #include "ads/ads_dressup.h"
 #include "ads/daily_reward_service.h"
@@ -188,6 +189,9 @@ void GameManager::ShowCategories() {
 }
 
 void GameManager::HideCategories() {
+    // The opening hint scrolls these categories and ends on the dress list: with them gone (DONE pressed, the
+    // map shown) it has nothing left to do.
+    if (categoriesHint_) StopRoutine(std::exchange(categoriesHint_, {}));
     for (auto& b : categoryButtons)
         if (b) b->object().SetActive(false);
     for (auto& o : ButtonsToHide)
@@ -211,7 +215,8 @@ void GameManager::ShowClothes() {
         b->object().SetActive(false);
         b->Hide();
     }
-    StartRoutine(LerpCategoriesScroll());
+    if (categoriesHint_) StopRoutine(categoriesHint_);
+    categoriesHint_ = StartRoutine(LerpCategoriesScroll());
 }
 
 engine::Routine GameManager::LerpCategoriesScroll() {
@@ -232,6 +237,7 @@ engine::Routine GameManager::LerpCategoriesScroll() {
         setPos(t / 0.35f, 1 - t / 0.35f);
         co_await engine::NextFrame{};
     }
+    categoriesHint_ = {};
     ShowCategory("dress");
 }
 

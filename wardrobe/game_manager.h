@@ -106,6 +106,7 @@ private:
     static bool IsCloseUp(const std::string& category);
     static void PlayClick();
 
+    engine::RoutineHandle categoriesHint_;  // LerpCategoriesScroll while it runs
     bool saidNoDailyRewards_ = false;
     std::set<std::string> saidNoSlotFor_;  // item ids whose missing slot was logged
 };

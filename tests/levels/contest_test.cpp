@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 
@@ -15,6 +16,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "levels/contest_calls.h"
@@ -26,6 +28,7 @@
 #include "levels/vote.h"
 #include "support/game_world.h"
 #include "wardrobe/category_button.h"
+#include "wardrobe/cloth_button.h"
 #include "wardrobe/cloth_image.h"
 #include "wardrobe/game_manager.h"
 #include "wardrobe/gir_mover.h"
@@ -321,6 +324,38 @@ TEST_F(ContestTest, AfterTheVoteThePlayerIsBackAndOnlyTheOpponentsBarIsLeft) {
     // Nothing on: the player loses, and her money has not moved.
     EXPECT_TRUE(world->Shown("Gameplay/LoseScreen"));
     EXPECT_EQ(SaveManager::GetMoney(), 40);
+}
+
+// The category list's opening hint (a scroll there and back, then the dress list) takes 1.45 s; DONE pressed
+// before it ends must leave the contest alone.
+TEST_F(ContestTest, DoneDuringTheCategoryHintEndsItWithoutOpeningTheDressList) {
+    for (int frames : {0, 20, 60, 82}) {
+        SCOPED_TRACE(frames);
+        Fresh();
+        LaunchAtLevel(0);
+        world->Step(frames);
+        ASSERT_FALSE(gm->ClothingIsShowing());
+        world->Click("Gameplay/Completed");
+        auto* scroll = gm->CategoriesScroll.get();
+        ASSERT_NE(scroll, nullptr);
+        const float at = scroll->vertical ? scroll->verticalNormalizedPosition() : scroll->horizontalNormalizedPosition();
+        world->Step(120);
+        // No item list is made under the hidden categories, and the list does not move behind the contest.
+        const auto made = std::count_if(gm->clothButtons.begin(), gm->clothButtons.end(),
+                                        [](const auto& b) { return b && b->object().activeSelf(); });
+        EXPECT_EQ(made, 0);
+        EXPECT_EQ(scroll->vertical ? scroll->verticalNormalizedPosition() : scroll->horizontalNormalizedPosition(), at);
+        ASSERT_TRUE(RunVote());
+        EXPECT_FALSE(gm->ClothingIsShowing());
+    }
+}
+
+TEST_F(ContestTest, WithoutDoneTheHintEndsOnTheOpenDressList) {
+    LaunchAtLevel(0);
+    world->Step(70);
+    EXPECT_FALSE(gm->ClothingIsShowing());
+    world->Step(40);
+    EXPECT_EQ(gm->CurrentCategory(), "dress");
 }
 
 TEST_F(ContestTest, WinningTheSixthLevelCongratulatesOthersThrowConfetti) {
