@@ -18,9 +18,10 @@
 namespace Log = engine::Log;
 using engine::Picture;
 
-engine::Picture DuplicateTexture(const engine::Sprite& source) {
-    if (!source.picture) return Picture(source.width(), source.height());
-    return source.picture->Crop(source.rect);
+engine::Picture DuplicateTexture(engine::Sprite& source) {
+    const Picture* pixels = source.Pixels();
+    if (!pixels) return Picture(source.width(), source.height());
+    return pixels->Crop(source.rect);
 }
 
 // --- trimmer -----------------------------------------------------------------------------------------------

@@ -13,7 +13,7 @@ class Image;
 }  // namespace engine::ui
 
 // A readable copy of what a sprite shows: its pixels at their stored values.
-engine::Picture DuplicateTexture(const engine::Sprite& source);
+engine::Picture DuplicateTexture(engine::Sprite& source);
 
 // Crops a picture to the smallest rectangle that holds its visible (alpha above 0) pixels.
 class ImageTrimmer : public engine::ComponentOf<ImageTrimmer> {

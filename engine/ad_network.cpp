@@ -336,7 +336,7 @@ ui::Image* Fill(const std::string& name, Object* parent, float x, float y, float
     auto* img = Box(name, parent, x, y, w, h)->AddComponent<ui::Image>();
     img->color = c;
     if (!sprite.empty()) {
-        if (auto s = Resources::Get().LoadSprite(sprite)) {
+        if (auto s = Resources::Get().LazySprite(sprite)) {
             img->sprite = s;
             img->color = {255, 255, 255, 255};
         }

@@ -62,14 +62,16 @@ void ParticleSystem::Draw(DrawList& out, const DrawContext& ctx) const {
     if (!IsPlaying()) return;
     const Affine base = object().LocalToWorld();
     const Rect rect{-pieceSize.x / 2, -pieceSize.y / 2, pieceSize.x, pieceSize.y};
+    // A sprite loaded by name decodes on its first draw; one that does not decode leaves plain pieces.
+    const SpritePtr shown = sprite && sprite->Pixels() ? sprite : nullptr;
     for (const auto& p : live_.pieces) {
         const float left = (p.life - p.age) / (p.life * kFadeShare);
         const float alpha = std::clamp(left, 0.0f, 1.0f) * ctx.alpha;
         DrawCommand cmd;
-        cmd.kind = sprite ? DrawCommand::Kind::Sprite : DrawCommand::Kind::Fill;
+        cmd.kind = shown ? DrawCommand::Kind::Sprite : DrawCommand::Kind::Fill;
         cmd.transform = base * Affine::Make({p.position.x, p.position.y, 0}, p.rotation, {1, 1, 1});
         cmd.rect = rect;
-        cmd.sprite = sprite;
+        cmd.sprite = shown;
         cmd.color = p.color;
         cmd.color.a = static_cast<std::uint8_t>(std::lround(p.color.a * alpha));
         out.commands.push_back(std::move(cmd));

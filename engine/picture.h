@@ -34,6 +34,8 @@ public:
 
     // The whole buffer, row by row from the top: width() * height() pixels.
     const std::vector<Color>& GetPixels() const { return pixels_; }
+    // The buffer to write into, for decoders filling a picture made at its size.
+    Color* PixelData() { return pixels_.data(); }
     // Replaces the whole buffer; refused (false, picture unchanged) unless it has width() * height() pixels.
     bool SetPixels(std::vector<Color> pixels);
 

@@ -1,57 +1,323 @@
 #include "engine/resources.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 #include "engine/log.h"
 
 namespace engine {
 
 namespace {
+
 std::size_t PixelBytes(const Sprite& s) {
     return s.picture ? static_cast<std::size_t>(s.picture->width()) *
                            static_cast<std::size_t>(s.picture->height()) * sizeof(Color)
                      : 0;
 }
-}  // namespace
 
-void Resources::SetRoot(std::filesystem::path root) {
-    root_ = std::move(root);
-    ReleaseAll();
-    undecodable_.clear();
+void ReportUndecodable(const std::filesystem::path& file, const std::string& why) {
+    Log::Warning("Picture " + file.string() + " cannot be shown: " + (why.empty() ? "it does not decode" : why));
 }
 
-SpritePtr Resources::LoadSprite(const std::string& path) {
-    if (auto it = cache_.find(path); it != cache_.end()) {
-        if (auto sprite = it->second.lock()) {
-            Touch(path, sprite);
-            return sprite;
+}  // namespace
+
+// Decodes the pictures of one resource folder: on the main thread when a sprite first asks, and ahead of
+// time on one worker thread. Lazy sprites hold it, so they can still decode after the folder changed.
+class Resources::Loader : public PictureSource {
+  public:
+    Loader(std::filesystem::path root, Decoder decoder, std::set<std::string> undecodable)
+        : root_(std::move(root)), decoder_(std::move(decoder)), undecodable_(std::move(undecodable)) {}
+    ~Loader() override { Stop(); }
+
+    const std::filesystem::path& root() const { return root_; }
+    const Decoder& decoder() const { return decoder_; }
+    // Main thread only.
+    std::set<std::string>& undecodable() { return undecodable_; }
+
+    std::filesystem::path FileOf(const std::string& path) const {
+        auto file = root_ / path;
+        file += ".png";
+        return file;
+    }
+
+    std::shared_ptr<const Picture> Decode(const Sprite& sprite) override {
+        auto picture = DecodePath(sprite.path);
+        if (picture && (picture->width() != sprite.rect.width || picture->height() != sprite.rect.height)) {
+            // The file changed since its header was read; the sprite's rect no longer fits it.
+            Fail(sprite.path, "it changed since it was first read");
+            return nullptr;
+        }
+        return picture;
+    }
+
+    // The path's picture: taken from the worker when it has it or is decoding it, decoded here otherwise;
+    // null (reported once) when it does not decode.
+    std::shared_ptr<const Picture> DecodePath(const std::string& path) {
+        if (!decoder_ || undecodable_.count(path)) return nullptr;
+        std::optional<Picture> picture;
+        std::string why;
+        bool fromWorker = false;
+        {
+            std::unique_lock lock(m_);
+            std::erase_if(queue_, [&](const std::string& p) { return p == path; });
+            cv_.wait(lock, [&] { return working_ != path; });
+            if (auto it = std::find_if(done_.begin(), done_.end(), [&](const Done& d) { return d.path == path; });
+                it != done_.end()) {
+                picture = std::move(it->picture);
+                why = std::move(it->error);
+                done_.erase(it);
+                fromWorker = true;
+            }
+        }
+        if (!fromWorker) picture = decoder_(FileOf(path), &why);
+        if (!picture) {
+            Fail(path, why);
+            return nullptr;
+        }
+        return std::make_shared<const Picture>(std::move(*picture));
+    }
+
+    void Fail(const std::string& path, const std::string& why) {
+        if (undecodable_.insert(path).second) ReportUndecodable(FileOf(path), why);
+    }
+
+    // Worker side: decodes the paths in order, each once.
+    void Queue(const std::vector<std::string>& paths) {
+        std::lock_guard lock(m_);
+        if (stop_) return;
+        for (const auto& p : paths) {
+            const bool known = p == working_ || std::find(queue_.begin(), queue_.end(), p) != queue_.end() ||
+                               std::any_of(done_.begin(), done_.end(), [&](const Done& d) { return d.path == p; });
+            if (!known) queue_.push_back(p);
+        }
+        if (queue_.empty() || running_) return;
+        if (thread_.joinable()) thread_.join();  // a finished run
+        running_ = true;
+        thread_ = std::thread([this] { Run(); });
+    }
+
+    // Drops waiting and finished work for paths not in `keep`.
+    void Keep(const std::vector<std::string>& keep) {
+        const auto kept = [&](const std::string& p) { return std::find(keep.begin(), keep.end(), p) != keep.end(); };
+        std::lock_guard lock(m_);
+        std::erase_if(queue_, [&](const std::string& p) { return !kept(p); });
+        std::erase_if(done_, [&](const Done& d) { return !kept(d.path); });
+    }
+
+    struct Done {
+        std::string path;
+        std::optional<Picture> picture;
+        std::string error;
+    };
+    std::vector<Done> TakeDone() {
+        std::lock_guard lock(m_);
+        return std::exchange(done_, {});
+    }
+
+    void Stop() {
+        {
+            std::lock_guard lock(m_);
+            stop_ = true;
+            queue_.clear();
+        }
+        if (thread_.joinable()) thread_.join();
+    }
+
+  private:
+    void Run() {
+        for (;;) {
+            std::string path;
+            {
+                std::lock_guard lock(m_);
+                if (stop_ || queue_.empty()) {
+                    running_ = false;
+                    return;
+                }
+                path = std::move(queue_.front());
+                queue_.pop_front();
+                working_ = path;
+            }
+            std::string why;
+            auto picture = decoder_(FileOf(path), &why);
+            {
+                std::lock_guard lock(m_);
+                done_.push_back({path, std::move(picture), std::move(why)});
+                working_.clear();
+            }
+            cv_.notify_all();
         }
     }
-    if (!decoder_ || path.empty() || undecodable_.count(path)) return nullptr;
+
+    const std::filesystem::path root_;
+    const Decoder decoder_;
+    std::set<std::string> undecodable_;  // logged once, never tried again
+
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::deque<std::string> queue_;
+    std::string working_;
+    std::vector<Done> done_;
+    std::thread thread_;
+    bool running_ = false;
+    bool stop_ = false;
+};
+
+Resources::Resources() : loader_(std::make_shared<Loader>(std::filesystem::path{}, Decoder{}, std::set<std::string>{})) {}
+
+Resources::~Resources() { loader_->Stop(); }
+
+const std::filesystem::path& Resources::Root() const { return loader_->root(); }
+
+void Resources::SetRoot(std::filesystem::path root) {
+    ReleaseAll();
+    loader_->Stop();
+    loader_ = std::make_shared<Loader>(std::move(root), loader_->decoder(), std::set<std::string>{});
+}
+
+void Resources::SetDecoder(Decoder d) {
+    loader_->Stop();
+    loader_ = std::make_shared<Loader>(loader_->root(), std::move(d), loader_->undecodable());
+}
+
+void Resources::SetHeaderReader(HeaderReader r) { headerReader_ = std::move(r); }
+
+std::optional<std::filesystem::path> Resources::FileFor(const std::string& path) const {
+    if (path.empty()) return std::nullopt;
     // Resource paths are relative names from the scene data; never leave the resource folder.
     const std::filesystem::path rel(path);
-    if (rel.is_absolute()) return nullptr;
+    if (rel.is_absolute()) return std::nullopt;
     for (const auto& part : rel)
-        if (part == "..") return nullptr;
-    auto file = root_ / rel;
-    file += ".png";
+        if (part == "..") return std::nullopt;
+    auto file = loader_->FileOf(path);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
-    std::string why;
-    auto picture = decoder_(file, &why);
-    if (!picture) {
-        undecodable_.insert(path);
-        Log::Warning("Picture " + file.string() +
-                     " cannot be shown: " + (why.empty() ? "it does not decode" : why));
-        return nullptr;
-    }
-    auto pic = std::make_shared<const Picture>(std::move(*picture));
-    auto sprite =
-        Sprite::FromPicture(rel.filename().string(), pic, {0, 0, pic->width(), pic->height()}, {0.5f, 0.5f});
+    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+    return file;
+}
+
+SpritePtr Resources::Alive(const std::string& path) const {
+    if (auto it = cache_.find(path); it != cache_.end()) return it->second.lock();
+    return nullptr;
+}
+
+void Resources::Remember(const std::string& path, const SpritePtr& sprite) {
     DropExpired();
     cache_[path] = sprite;
     Touch(path, sprite);
+}
+
+SpritePtr Resources::LoadSprite(const std::string& path) {
+    if (auto sprite = Alive(path)) {
+        Touch(path, sprite);
+        return sprite->Pixels() ? sprite : nullptr;
+    }
+    if (!loader_->decoder() || loader_->undecodable().count(path)) return nullptr;
+    const auto file = FileFor(path);
+    if (!file) return nullptr;
+    auto pic = loader_->DecodePath(path);
+    if (!pic) return nullptr;
+    auto sprite = Sprite::FromPicture(std::filesystem::path(path).filename().string(), pic,
+                                      {0, 0, pic->width(), pic->height()}, {0.5f, 0.5f});
+    sprite->path = path;
+    sprite->source = loader_;
+    Remember(path, sprite);
     return sprite;
+}
+
+SpritePtr Resources::LazySprite(const std::string& path) {
+    if (auto sprite = Alive(path)) {
+        Touch(path, sprite);
+        return sprite->DecodeFailed() ? nullptr : sprite;
+    }
+    if (!headerReader_) return LoadSprite(path);
+    if (!loader_->decoder() || loader_->undecodable().count(path)) return nullptr;
+    const auto file = FileFor(path);
+    if (!file) return nullptr;
+    std::string why;
+    const auto size = headerReader_(*file, &why);
+    if (!size) {
+        loader_->Fail(path, why);
+        return nullptr;
+    }
+    auto sprite = Sprite::FromPicture(std::filesystem::path(path).filename().string(), nullptr,
+                                      {0, 0, size->width, size->height}, {0.5f, 0.5f});
+    sprite->path = path;
+    sprite->source = loader_;
+    Remember(path, sprite);
+    return sprite;
+}
+
+void Resources::InstallHook() {
+    if (hooked_) return;
+    hooked_ = true;
+    Engine& engine = Engine::Get();
+    engine.AddHook(Hook::Input, [&engine] {
+        auto& res = engine.Service<Resources>();
+        res.TakeDecoded();
+        if (res.wanted_.empty()) return;
+        // Held for the scene that loads next: let go once its first frame (where it takes what it shows) is over.
+        if (engine.BuildingSceneId() == res.heldScene_) return;
+        if (res.releaseAfterFrame_ == 0) {
+            res.releaseAfterFrame_ = engine.FrameCount() + 1;
+        } else if (engine.FrameCount() >= res.releaseAfterFrame_) {
+            res.wanted_.clear();
+            res.held_.clear();
+            res.loader_->Keep({});
+        }
+    });
+}
+
+void Resources::Prefetch(const std::vector<std::string>& paths) {
+    InstallHook();
+    wanted_.clear();
+    for (const auto& p : paths)
+        if (std::find(wanted_.begin(), wanted_.end(), p) == wanted_.end() && FileFor(p)) wanted_.push_back(p);
+    heldScene_ = Engine::Get().BuildingSceneId();
+    releaseAfterFrame_ = 0;
+    std::erase_if(held_, [&](const auto& entry) {
+        return std::find(wanted_.begin(), wanted_.end(), entry.first) == wanted_.end();
+    });
+    loader_->Keep(wanted_);
+    if (!loader_->decoder()) return;
+    std::vector<std::string> jobs;
+    for (const auto& p : wanted_) {
+        if (loader_->undecodable().count(p)) continue;
+        if (auto sprite = Alive(p); sprite && (sprite->picture || sprite->DecodeFailed())) {
+            held_[p] = sprite;
+            continue;
+        }
+        jobs.push_back(p);
+    }
+    loader_->Queue(jobs);
+}
+
+std::vector<std::string> Resources::Prefetched() const { return wanted_; }
+
+void Resources::TakeDecoded() {
+    for (auto& done : loader_->TakeDone()) {
+        if (std::find(wanted_.begin(), wanted_.end(), done.path) == wanted_.end()) continue;
+        if (!done.picture) {
+            loader_->Fail(done.path, done.error);
+            continue;
+        }
+        auto pic = std::make_shared<const Picture>(std::move(*done.picture));
+        auto sprite = Alive(done.path);
+        if (sprite) {
+            if (!sprite->picture && !sprite->DecodeFailed() && sprite->rect.width == pic->width() &&
+                sprite->rect.height == pic->height())
+                sprite->picture = pic;
+        } else {
+            sprite = Sprite::FromPicture(std::filesystem::path(done.path).filename().string(), pic,
+                                         {0, 0, pic->width(), pic->height()}, {0.5f, 0.5f});
+            sprite->path = done.path;
+            sprite->source = loader_;
+            DropExpired();
+            cache_[done.path] = sprite;
+        }
+        held_[done.path] = sprite;
+    }
 }
 
 void Resources::Touch(const std::string& path, const SpritePtr& sprite) {
@@ -59,14 +325,15 @@ void Resources::Touch(const std::string& path, const SpritePtr& sprite) {
             std::find_if(recent_.begin(), recent_.end(), [&](const Recent& r) { return r.path == path; });
         it != recent_.end()) {
         recent_.splice(recent_.begin(), recent_, it);
-        return;
+    } else {
+        if (PixelBytes(*sprite) > kRecentBytes) return;
+        recent_.push_front({path, sprite});
     }
-    const std::size_t bytes = PixelBytes(*sprite);
-    if (bytes > kRecentBytes) return;
-    recent_.push_front({path, sprite});
-    recentBytes_ += bytes;
-    while (recent_.size() > kRecentCount || recentBytes_ > kRecentBytes) {
-        recentBytes_ -= PixelBytes(*recent_.back().sprite);
+    // Lazy sprites gain their pixels after they were remembered, so the bytes are counted afresh.
+    std::size_t bytes = 0;
+    for (const auto& r : recent_) bytes += PixelBytes(*r.sprite);
+    while (recent_.size() > kRecentCount || (bytes > kRecentBytes && recent_.size() > 1)) {
+        bytes -= PixelBytes(*recent_.back().sprite);
         recent_.pop_back();
     }
 }
@@ -80,21 +347,26 @@ void Resources::Release(const std::string& path) {
     if (auto it = cache_.find(path); it != cache_.end() && it->second.expired()) cache_.erase(it);
     if (auto it =
             std::find_if(recent_.begin(), recent_.end(), [&](const Recent& r) { return r.path == path; });
-        it != recent_.end()) {
-        recentBytes_ -= PixelBytes(*it->sprite);
+        it != recent_.end())
         recent_.erase(it);
-    }
 }
 
 void Resources::ReleaseAll() {
     cache_.clear();
     recent_.clear();
-    recentBytes_ = 0;
+    held_.clear();
+    wanted_.clear();
+    loader_->Keep({});
 }
 
 bool Resources::IsLoaded(const std::string& path) const {
     auto it = cache_.find(path);
     return it != cache_.end() && !it->second.expired();
+}
+
+bool Resources::IsDecoded(const std::string& path) const {
+    const auto sprite = Alive(path);
+    return sprite && sprite->picture;
 }
 
 std::size_t Resources::LoadedCount() const {

@@ -1,7 +1,5 @@
 #include "engine/sprite.h"
 
-#include <atomic>
-
 namespace engine {
 
 std::shared_ptr<Sprite> Sprite::FromPicture(std::string name, std::shared_ptr<const Picture> picture,
@@ -14,6 +12,18 @@ std::shared_ptr<Sprite> Sprite::FromPicture(std::string name, std::shared_ptr<co
     s->pivot = pivot;
     s->id = ++next;
     return s;
+}
+
+const Picture* Sprite::Pixels() {
+    if (!picture && source && !failed_) {
+        picture = source->Decode(*this);
+        failed_ = !picture;
+    }
+    return picture.get();
+}
+
+void Sprite::DropPixels() {
+    if (source) picture.reset();
 }
 
 }  // namespace engine

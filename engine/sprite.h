@@ -9,20 +9,44 @@
 
 namespace engine {
 
-// A picture ready to draw. Its name is its file name without extension. The pixels stay with it so the
-// renderer can make its texture on first use and tests can look at what would be drawn.
+struct Sprite;
+
+// Where a sprite loaded by name gets its pixels from when they are first asked for (Resources).
+class PictureSource {
+public:
+    virtual ~PictureSource() = default;
+    // The sprite's pixels, or null when its file does not decode (already reported).
+    virtual std::shared_ptr<const Picture> Decode(const Sprite& sprite) = 0;
+};
+
+// A picture ready to draw. Its name is its file name without extension. A sprite made from pixels keeps them;
+// a sprite loaded by name (Resources::LazySprite) knows its size from the file's header and decodes its
+// pixels on first draw or when code asks for them (`Pixels()`), so a scene can name every picture it might
+// show and pay only for those it does.
 struct Sprite {
     std::string name;
-    std::shared_ptr<const Picture> picture;
+    std::shared_ptr<const Picture> picture;  // the pixels; empty on a lazy sprite until first asked for
     PixelRect rect;               // the part of `picture` this sprite shows
     Vec2 pivot{0.5f, 0.5f};       // in 0..1 of the rect
     std::uint64_t id = 0;         // unique per sprite; renderers key their textures on it
+    std::string path;             // the resource path of a sprite loaded by name; empty otherwise
+    std::shared_ptr<PictureSource> source;  // set on a sprite loaded by name
 
     int width() const { return rect.width; }
     int height() const { return rect.height; }
 
+    // The pixels, decoded now when a lazy sprite has none yet; null when there are none (a file that does not
+    // decode, which is reported once and not tried again, or a sprite made without pixels).
+    const Picture* Pixels();
+    // A lazy sprite lets its pixels go (the next Pixels() decodes them again); others keep theirs.
+    void DropPixels();
+    bool DecodeFailed() const { return failed_; }
+
     static std::shared_ptr<Sprite> FromPicture(std::string name, std::shared_ptr<const Picture> picture,
                                                PixelRect rect, Vec2 pivot);
+
+private:
+    bool failed_ = false;
 };
 
 using SpritePtr = std::shared_ptr<Sprite>;

@@ -189,6 +189,7 @@ engine::Routine FightManager::AnimateSliders() {
 
     const float mine = girlSlider && girlSlider->slider ? girlSlider->slider->value() : 0;
     const float theirs = enemySlider && enemySlider->slider ? enemySlider->slider->value() : 0;
+    if (map) map->PrefetchNextLevel(mine > theirs);  // only what this outcome's reload shows stays decoded
     if (mine > theirs) {
         if (winScreen) {
             winScreen->object().SetActive(true);

@@ -37,6 +37,6 @@ void GirlEnemy::TakeOn(const std::vector<std::string>& clothIds) {
             continue;
         }
         slot->object().SetActive(true);
-        if (slot->img) slot->img->sprite = engine::Resources::Get().LoadSprite(item->GetPath());
+        if (slot->img) slot->img->sprite = engine::Resources::Get().LazySprite(item->GetPath());
     }
 }

@@ -57,13 +57,23 @@ std::string LeadingNumber(const std::string& id) {
 
 }  // namespace
 
-Level LevelManager::GetLevelVariant(int ind) {
+namespace {
+
+// The variants of the zero-based level `ind`, in table order.
+std::vector<const Level*> Candidates(int ind) {
     const std::string wanted = std::to_string(ind + 1);
     std::vector<const Level*> candidates;
-    for (const auto& level : levels)
+    for (const auto& level : LevelManager::levels)
         if (LeadingNumber(level.id) == wanted) candidates.push_back(&level);
+    return candidates;
+}
+
+}  // namespace
+
+Level LevelManager::GetLevelVariant(int ind) {
+    const auto candidates = Candidates(ind);
     if (candidates.empty()) {
-        engine::Log::Error("No level numbered " + wanted + "; nothing to play");
+        engine::Log::Error("No level numbered " + std::to_string(ind + 1) + "; nothing to play");
         return {};
     }
     int index = 0;
@@ -72,4 +82,15 @@ Level LevelManager::GetLevelVariant(int ind) {
             index = engine::Random::Range(0, static_cast<int>(candidates.size()));
     SaveManager::SaveLastGirl(index);
     return *candidates[static_cast<std::size_t>(index)];
+}
+
+std::vector<Level> LevelManager::PossibleVariants(int ind) {
+    const auto candidates = Candidates(ind);
+    std::vector<Level> out;
+    // The choice starts at index 0 and draws again only while the index is the one saved last: a saved index
+    // other than 0 keeps 0, a saved 0 ends on any other.
+    const bool drawn = candidates.size() >= 2 && SaveManager::GetLastGirl() == 0;
+    for (std::size_t i = 0; i < candidates.size(); ++i)
+        if (drawn ? i != 0 : i == 0) out.push_back(*candidates[i]);
+    return out;
 }

@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/resources.h"
 #include "engine/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -107,6 +108,31 @@ engine::SpritePtr Map::ThemeSprite() const {
     return nullptr;
 }
 
+std::vector<std::string> Map::LevelPictures(int level) const {
+    std::vector<std::string> paths;
+    for (const auto& variant : LevelManager::PossibleVariants(level)) {
+        if (gm)
+            if (auto item = gm->FindItem(variant.backId)) paths.push_back(item->GetPath());
+        for (const auto& s : themeSpritesEN)
+            if (s && !s->path.empty() && s->name.find(variant.id) != std::string::npos) {
+                paths.push_back(s->path);
+                break;
+            }
+    }
+    return paths;
+}
+
+void Map::PrefetchNextLevel(std::optional<bool> won) const {
+    if (currentLevelCount < 0) return;  // the start has not run
+    // A win stores the next level (wrapped after the last at the next start); a loss plays this one again.
+    const int next = currentLevelCount + 1 > 11 ? 0 : currentLevelCount + 1;
+    std::vector<std::string> paths;
+    if (!won || *won) paths = LevelPictures(next);
+    if (!won || !*won)
+        for (auto& p : LevelPictures(currentLevelCount)) paths.push_back(std::move(p));
+    engine::Resources::Get().Prefetch(paths);
+}
+
 void Map::OnStart() {
     if (themeBottom && !themeBottom->object().activeSelf()) {
         themeBottom->object().SetActive(true);
@@ -148,4 +174,6 @@ void Map::OnComplted() {
     else
         Log::Info("No gift button in this scene to stop");
     if (money && money->object().parent()) money->object().parent()->SetActive(false);
+    // The contest takes some seconds: time enough to decode what the next map shows before it is asked for.
+    PrefetchNextLevel();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/component.h"
@@ -46,6 +48,9 @@ public:
 
     void OnStart();
     void OnComplted();
+    // Decodes ahead what the reload after the contest shows first (the backdrops the level choice can pick
+    // and the theme picture): for both outcomes while the contest runs, then for the one that came out.
+    void PrefetchNextLevel(std::optional<bool> won = std::nullopt) const;
     void RunTimer() {
         timerIsRunning = true;
         timerValue = 60;
@@ -60,5 +65,6 @@ private:
     engine::Routine StartSequence();
     engine::Routine BlinkImage();
     engine::SpritePtr ThemeSprite() const;
+    std::vector<std::string> LevelPictures(int level) const;
     int DoneIndex() const;
 };

@@ -6,7 +6,7 @@ namespace scenes::kit {
 
 using engine::Object;
 
-engine::SpritePtr Sprite(const std::string& path) { return engine::Resources::Get().LoadSprite(path); }
+engine::SpritePtr Sprite(const std::string& path) { return engine::Resources::Get().LazySprite(path); }
 
 Object* Node(const std::string& name, Object* parent, Box box) {
     Object* o = Object::Create(name, parent);

@@ -19,6 +19,7 @@ struct Box {
     bool active = true;
 };
 
+// A picture by resource path, decoded when first drawn (or asked for).
 engine::SpritePtr Sprite(const std::string& path);
 
 // An empty object at `box` inside `parent` (a root covering the canvas when `parent` is null).

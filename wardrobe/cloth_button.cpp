@@ -21,8 +21,8 @@ void ClothButton::Init(const ClothingItemPtr& item) {
     id = item->id;
     l = item->unlocked;
     auto& res = engine::Resources::Get();
-    item->spriteOff = res.LoadSprite(СlothingItem::ButtonPath(item->categoryName, item->id, false));
-    item->spriteOn = res.LoadSprite(СlothingItem::ButtonPath(item->categoryName, item->id, true));
+    item->spriteOff = res.LazySprite(СlothingItem::ButtonPath(item->categoryName, item->id, false));
+    item->spriteOn = res.LazySprite(СlothingItem::ButtonPath(item->categoryName, item->id, true));
     Show();
     if (auto* slot = Slot()) {
         slot->OnChangeCloth.Subscribe(this, &ClothButton::Show);

@@ -29,7 +29,7 @@ void ClothImage::TakeOn(const ClothingItemPtr& cloth, bool canUndo) {
     }
     currentCloth = cloth;
     if (!gameManager) gameManager = engine::Engine::Get().FindObjectOfType<GameManager>();
-    if (img) img->sprite = engine::Resources::Get().LoadSprite(cloth->GetPath());
+    if (img) img->sprite = engine::Resources::Get().LazySprite(cloth->GetPath());
     clothName = cloth->id;
     object().SetActive(true);
     if (gameManager)

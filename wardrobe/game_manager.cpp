@@ -65,6 +65,9 @@ void GameManager::Start() {
             girl->sprite = *it;
         else
             Log::Error("No girl figure named " + girlName + "; the figure keeps its picture");
+        // The other figures are names here; pixels the menu's cards left decoded are let go.
+        for (const auto& s : girls)
+            if (s && s != girl->sprite) s->DropPixels();
     }
     InitStuffByNames();
     CreateTestCategories();
@@ -116,8 +119,8 @@ void GameManager::CreateTestCategories() {
                 cat->clothes.push_back(item);
                 item->category = cat;
             }
-        cat->off = res.LoadSprite(CategoryItem::IconPath(name, false));
-        cat->on = res.LoadSprite(CategoryItem::IconPath(name, true));
+        cat->off = res.LazySprite(CategoryItem::IconPath(name, false));
+        cat->on = res.LazySprite(CategoryItem::IconPath(name, true));
         cat->clothImage = SlotFor(name);
         if (!cat->clothImage) Log::Error("No outfit slot named " + name + "; its items cannot be worn");
         categories.push_back(cat);

@@ -134,7 +134,7 @@ engine::SpritePtr LooksPanel::Portrait(const SavedLook& look) {
     std::vector<engine::Picture> crops;
     crops.reserve(held.size());
     for (const auto& s : held)
-        if (s && s->picture) crops.push_back(s->picture->Crop(s->rect));
+        if (const engine::Picture* pixels = s ? s->Pixels() : nullptr) crops.push_back(pixels->Crop(s->rect));
     std::vector<const engine::Picture*> layers;
     for (const auto& c : crops) layers.push_back(&c);
     auto picture = std::make_shared<engine::Picture>(ComposePortrait(layers, kPortraitWidth, kPortraitHeight));

@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <string_view>
@@ -188,48 +190,129 @@ bool WithinPictureLimits(std::uint64_t width, std::uint64_t height) {
            width * height <= kMaxImagePixels;
 }
 
-std::optional<Picture> DecodeImage(std::span<const std::uint8_t> bytes, ImageFormats formats,
-                                   std::string* error) {
-    if (bytes.empty()) return Refuse(error, "empty");
-    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
-        return Refuse(error, "too many bytes");
+namespace {
+
+// The leading bytes' format when it is one of `formats` and the stated size is within the limits; otherwise
+// nullopt and the reason. Everything here is decided before a single pixel is allocated.
+std::optional<ImageHeader> CheckHeader(std::span<const std::uint8_t> bytes, ImageFormats formats,
+                                       std::string* error) {
+    const auto refuse = [&](std::string why) -> std::optional<ImageHeader> {
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    };
+    if (bytes.empty()) return refuse("empty");
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return refuse("too many bytes");
     const ImageFormats format = SniffFormat(bytes);
     if (format == ImageFormat::kWebP && !CanDecodeWebP()) formats &= ~ImageFormat::kWebP;
-    if (!(format & formats)) return Refuse(error, "not a " + FormatNames(formats) + " picture");
-    // Everything below is decided on the header alone, before the decoder allocates a single pixel.
+    if (!(format & formats)) return refuse("not a " + FormatNames(formats) + " picture");
     const auto header = ReadImageHeader(bytes);
-    if (!header) return Refuse(error, FormatNames(format) + " header is damaged or cut short");
+    if (!header) return refuse(FormatNames(format) + " header is damaged or cut short");
     if (!WithinPictureLimits(header->width, header->height))
-        return Refuse(error, std::to_string(header->width) + " x " + std::to_string(header->height) +
-                                 " is outside the picture limits (" + std::to_string(kMaxImageSide) +
-                                 " a side, " + std::to_string(kMaxImagePixels) + " pixels)");
+        return refuse(std::to_string(header->width) + " x " + std::to_string(header->height) +
+                      " is outside the picture limits (" + std::to_string(kMaxImageSide) + " a side, " +
+                      std::to_string(kMaxImagePixels) + " pixels)");
+    return header;
+}
+
+struct PngInput {
+    std::span<const std::uint8_t> bytes;
+    std::size_t at = 0;
+    std::string error;
+};
+
+[[noreturn]] void PngError(png_structp png, png_const_charp message) {
+    static_cast<PngInput*>(png_get_error_ptr(png))->error = message ? message : "PNG error";
+    png_longjmp(png, 1);
+}
+
+void PngWarning(png_structp, png_const_charp) {}
+
+void PngRead(png_structp png, png_bytep out, png_size_t count) {
+    auto* in = static_cast<PngInput*>(png_get_io_ptr(png));
+    if (count > in->bytes.size() - in->at) png_error(png, "cut short");
+    std::memcpy(out, in->bytes.data() + in->at, count);
+    in->at += count;
+}
+
+// Only C calls after setjmp, on buffers made before it, so a libpng error skips no destructor. The
+// transforms give what SDL2_image's loader gives once converted to RGBA: 16-bit channels stripped to their
+// high byte, palettes, grey and a transparent colour expanded, opaque alpha added; no gamma applied.
+bool ReadPngRows(png_structp png, png_infop info, png_bytepp rows, png_uint_32 width, png_uint_32 height) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_info(png, info);
+    if (png_get_image_width(png, info) != width || png_get_image_height(png, info) != height)
+        png_error(png, "decoded size differs from the header's");
+    png_set_strip_16(png);
+    png_set_packing(png);
+    png_set_expand(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * 4) png_error(png, "unexpected row size");
+    png_read_image(png, rows);
+    return true;
+}
+
+// Decodes straight into the picture's own pixels: no surface, no conversion, no copy.
+std::optional<Picture> DecodePng(std::span<const std::uint8_t> bytes, const ImageHeader& header,
+                                 std::string* error) {
+    PngInput in{bytes};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &in, PngError, PngWarning);
+    if (!png) return Refuse(error, "out of memory");
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return Refuse(error, "out of memory");
+    }
+    png_set_read_fn(png, &in, PngRead);
+    Picture picture(static_cast<int>(header.width), static_cast<int>(header.height));
+    std::vector<png_bytep> rows(header.height);
+    for (std::uint32_t y = 0; y < header.height; ++y)
+        rows[y] = reinterpret_cast<png_bytep>(picture.PixelData() + static_cast<std::size_t>(y) * header.width);
+    const bool ok = ReadPngRows(png, info, rows.data(), header.width, header.height);
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (!ok) return Refuse(error, in.error);
+    return picture;
+}
+
+// The other formats through SDL2_image, converted once, into the picture's own pixels.
+std::optional<Picture> DecodeWithSdl(std::span<const std::uint8_t> bytes, ImageFormats format,
+                                     const ImageHeader& header, std::string* error) {
     EnsureImageCodecs();
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return Refuse(error, SDL_GetError());
     // The loader of the format the bytes showed, never SDL2_image's own guess among all it knows.
-    SurfacePtr loaded(format == ImageFormat::kPng    ? IMG_LoadPNG_RW(rw)
-                      : format == ImageFormat::kJpeg ? IMG_LoadJPG_RW(rw)
-                                                     : IMG_LoadWEBP_RW(rw));
+    SurfacePtr loaded(format == ImageFormat::kJpeg ? IMG_LoadJPG_RW(rw) : IMG_LoadWEBP_RW(rw));
     SDL_RWclose(rw);
     if (!loaded) return Refuse(error, IMG_GetError());
-    if (loaded->w != static_cast<int>(header->width) || loaded->h != static_cast<int>(header->height))
+    if (loaded->w != static_cast<int>(header.width) || loaded->h != static_cast<int>(header.height))
         return Refuse(error, "decoded size differs from the header's");
+    if (SDL_ISPIXELFORMAT_INDEXED(loaded->format->format)) {
+        // Pixel conversion knows no palettes; the surface conversion does.
+        loaded.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+        if (!loaded) return Refuse(error, SDL_GetError());
+    }
+    Picture picture(loaded->w, loaded->h);
+    if (SDL_LockSurface(loaded.get()) != 0) return Refuse(error, SDL_GetError());
     // RGBA32 is R, G, B, A in memory order on any byte order, matching Color.
-    SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    loaded.reset();
-    if (!rgba || rgba->w <= 0 || rgba->h <= 0) return Refuse(error, SDL_GetError());
-    if (SDL_LockSurface(rgba.get()) != 0) return Refuse(error, SDL_GetError());
-    std::vector<Color> pixels(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h));
-    const auto rowBytes = static_cast<std::size_t>(rgba->w) * sizeof(Color);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(
-            pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->w),
-            static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
-            rowBytes);
-    SDL_UnlockSurface(rgba.get());
-    Picture picture(rgba->w, rgba->h);
-    picture.SetPixels(std::move(pixels));
+    const int converted = SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels,
+                                            loaded->pitch, SDL_PIXELFORMAT_RGBA32, picture.PixelData(),
+                                            loaded->w * static_cast<int>(sizeof(Color)));
+    SDL_UnlockSurface(loaded.get());
+    if (converted != 0) return Refuse(error, SDL_GetError());
     return picture;
+}
+
+}  // namespace
+
+std::optional<Picture> DecodeImage(std::span<const std::uint8_t> bytes, ImageFormats formats,
+                                   std::string* error) {
+    static_assert(sizeof(Color) == 4, "Color must be tightly packed RGBA8");
+    const auto header = CheckHeader(bytes, formats, error);
+    if (!header) return std::nullopt;
+    if (header->format == ImageFormat::kPng) return DecodePng(bytes, *header, error);
+    return DecodeWithSdl(bytes, header->format, *header, error);
 }
 
 std::optional<Picture> DecodeImage(const std::string& bytes, ImageFormats formats, std::string* error) {
@@ -247,6 +330,45 @@ std::optional<Picture> DecodeImageFile(const std::filesystem::path& file, std::s
     auto bytes = Files::ReadAll(file);
     if (!bytes) return Refuse(error, "cannot be read");
     return DecodeImage(*bytes, kGameImageFormats, error);
+}
+
+std::optional<ImageHeader> ReadImageFileHeader(const std::filesystem::path& file, std::string* error) {
+    const auto refuse = [&](std::string why) -> std::optional<ImageHeader> {
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    };
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) return refuse(ec.message());
+    if (size > kMaxImageFileBytes) return refuse(std::to_string(size) + " bytes is too large for a picture");
+    // A PNG states its size in its first 24 bytes; a JPEG's frame header may follow large metadata, so when
+    // the start is not enough the whole file is read.
+    constexpr std::size_t kStart = 64 << 10;
+    std::string bytes(static_cast<std::size_t>(std::min<std::uintmax_t>(size, kStart)), '\0');
+    {
+        std::ifstream in(file, std::ios::binary);
+        if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return refuse("cannot be read");
+    }
+    const auto view = [](const std::string& b) {
+        return std::span(reinterpret_cast<const std::uint8_t*>(b.data()), b.size());
+    };
+    auto header = CheckHeader(view(bytes), kGameImageFormats, error);
+    if (!header && size > bytes.size()) {
+        auto whole = Files::ReadAll(file);
+        if (!whole) return refuse("cannot be read");
+        header = CheckHeader(view(*whole), kGameImageFormats, error);
+    }
+    return header;
+}
+
+void InstallResourceDecoder(Resources& resources) {
+    resources.SetDecoder(DecodeImageFile);
+    resources.SetHeaderReader(
+        [](const std::filesystem::path& file, std::string* error) -> std::optional<Resources::PictureSize> {
+            const auto header = ReadImageFileHeader(file, error);
+            if (!header) return std::nullopt;
+            return Resources::PictureSize{static_cast<int>(header->width), static_cast<int>(header->height)};
+        });
 }
 
 std::vector<std::uint8_t> EncodePng(const Picture& picture) {

@@ -10,6 +10,7 @@
 
 #include "engine/http.h"
 #include "engine/picture.h"
+#include "engine/resources.h"
 
 namespace engine {
 
@@ -48,6 +49,13 @@ std::optional<Picture> DecodeImage(const std::string& bytes, ImageFormats format
                                    std::string* error = nullptr);
 // A whole image file of the game's formats; fits Resources::SetDecoder.
 std::optional<Picture> DecodeImageFile(const std::filesystem::path& file, std::string* error = nullptr);
+// The stated format and size of an image file of the game's formats, refused (nullopt, the reason in `error`)
+// exactly where DecodeImageFile would refuse it on its header alone; reads only the file's first bytes.
+std::optional<ImageHeader> ReadImageFileHeader(const std::filesystem::path& file, std::string* error = nullptr);
+
+// The resource folder's decoder and header reader (DecodeImageFile, ReadImageFileHeader), so scenes' sprites
+// are sized from their headers and decoded when first drawn.
+void InstallResourceDecoder(Resources& resources);
 
 // PNG bytes of the picture, alpha kept; empty for an empty picture or when encoding fails.
 std::vector<std::uint8_t> EncodePng(const Picture& picture);

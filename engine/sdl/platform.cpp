@@ -263,7 +263,7 @@ void Platform::Install(Engine& engine) {
     });
     const Letterbox box = CanvasBox();
     app.SetScreenSize({static_cast<float>(box.width), static_cast<float>(box.height)});
-    engine.Service<Resources>().SetDecoder(DecodeImageFile);
+    InstallResourceDecoder(engine.Service<Resources>());
     app.SetPngEncoder([](const Picture& p) { return EncodePng(p); });
     app.SetImageDecoder([](const std::string& bytes) { return DecodeImage(bytes); });
     if (!app.Http()) app.SetHttp(std::make_shared<CurlHttpClient>());

@@ -8,6 +8,10 @@
 
 namespace engine::ui {
 
+namespace {
+const SpritePtr kNoSprite;
+}  // namespace
+
 void Image::Awake() { InstallUi(Engine::Get()); }
 
 void Image::SetFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.0f, 1.0f); }
@@ -30,7 +34,9 @@ void Image::Draw(DrawList& out, const DrawContext& ctx) const {
     cmd.transform = object().LocalToWorld();
     cmd.rect = LocalRect(object());
     cmd.color = c;
-    const SpritePtr& shown = shownSprite();
+    // A sprite loaded by name decodes here, on its first draw; one that does not decode shows as no sprite.
+    const SpritePtr& named = shownSprite();
+    const SpritePtr& shown = named && named->Pixels() ? named : kNoSprite;
     if (shown && preserveAspect && shown->width() > 0 && shown->height() > 0) {
         const float aspect = static_cast<float>(shown->width()) / static_cast<float>(shown->height());
         Rect& r = cmd.rect;

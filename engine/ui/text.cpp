@@ -108,6 +108,9 @@ void RichText::Draw(DrawList& out, const DrawContext& ctx) const {
     if (runs().empty()) return;
     DrawCommand cmd = TextCommand(object(), style, ctx.alpha);
     cmd.runs = runs();
+    // Inline icons loaded by name decode on their first draw.
+    for (const auto& run : cmd.runs)
+        if (run.icon) run.icon->Pixels();
     out.commands.push_back(std::move(cmd));
 }
 

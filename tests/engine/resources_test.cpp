@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/object.h"
 #include "support/test_world.h"
 
 using namespace engine;
@@ -105,6 +110,183 @@ TEST_F(ResourcesTest, AFileThatDoesNotDecodeIsLoggedOnceAndAMissingOneNotAtAll) 
               (std::vector<std::pair<LogLevel, std::string>>{{LogLevel::Warning, line}}));
     EXPECT_EQ(decodes["broken_1"], 1);
     EXPECT_EQ(decodes.count("missing_1"), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures loaded by name: each file holds "W H", which the header reader reads as the picture's size. Names
+// starting with "bad" have a header nothing can show, "broken" ones a header but no pixels, "slow" ones take
+// a while to decode. Decodes are counted across threads, since pictures are also decoded ahead on a worker.
+class LazyResourcesTest : public ::testing::Test {
+  protected:
+    LazyResourcesTest() {
+        res().SetRoot(world.dataDir());
+        res().SetDecoder([this](const std::filesystem::path& file, std::string* error) -> std::optional<Picture> {
+            const std::string name = file.stem().string();
+            {
+                std::lock_guard lock(m);
+                ++decodes[name];
+            }
+            if (name.rfind("slow", 0) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (name.rfind("broken", 0) == 0) {
+                if (error) *error = "cut short";
+                return std::nullopt;
+            }
+            const auto size = SizeIn(file);
+            return Picture(size.width, size.height, {1, 2, 3, 255});
+        });
+        res().SetHeaderReader(
+            [](const std::filesystem::path& file, std::string* error) -> std::optional<Resources::PictureSize> {
+                if (file.stem().string().rfind("bad", 0) == 0) {
+                    if (error) *error = "not a PNG or JPEG picture";
+                    return std::nullopt;
+                }
+                return SizeIn(file);
+            });
+        world.engine().RegisterScene(0, "First", [] { Object::Create("First"); });
+        world.engine().RegisterScene(1, "Next", [] { Object::Create("Next"); });
+        world.engine().LoadScene(0);
+    }
+    static Resources::PictureSize SizeIn(const std::filesystem::path& file) {
+        std::ifstream in(file);
+        Resources::PictureSize size;
+        in >> size.width >> size.height;
+        return size;
+    }
+    Resources& res() { return Resources::Get(); }
+    std::string File(const std::string& name, int w = 4, int h = 2) {
+        std::ofstream(world.dataDir() / (name + ".png")) << w << " " << h;
+        return name;
+    }
+    int Decodes(const std::string& name) {
+        std::lock_guard lock(m);
+        return decodes[name];
+    }
+    // Frames until every path is decoded and handed over (the worker runs on its own clock).
+    bool StepUntilDecoded(const std::vector<std::string>& paths) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline) {
+            world.Step();
+            if (std::all_of(paths.begin(), paths.end(), [&](const std::string& p) { return res().IsDecoded(p); }))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+
+    testing_support::TestWorld world;
+    std::mutex m;
+    std::map<std::string, int> decodes;
+};
+
+TEST_F(LazyResourcesTest, ALazySpriteIsSizedFromItsHeaderAndDecodesWhenFirstAskedForPixels) {
+    auto lazy = res().LazySprite(File("dress_1", 6, 3));
+    ASSERT_TRUE(lazy);
+    EXPECT_EQ(lazy->name, "dress_1");
+    EXPECT_EQ(lazy->rect, (PixelRect{0, 0, 6, 3}));
+    EXPECT_FALSE(lazy->picture);
+    EXPECT_FALSE(res().IsDecoded("dress_1"));
+    EXPECT_EQ(res().LoadedBytes(), 0u);
+    EXPECT_EQ(Decodes("dress_1"), 0);
+
+    // Loading it at once gives the same sprite, now with its pixels; later asks decode nothing more.
+    EXPECT_EQ(res().LoadSprite("dress_1"), lazy);
+    ASSERT_TRUE(lazy->Pixels());
+    EXPECT_EQ(lazy->Pixels()->GetPixel(5, 2), (Color{1, 2, 3, 255}));
+    EXPECT_EQ(res().LazySprite("dress_1"), lazy);
+    EXPECT_EQ(res().LoadedBytes(), 6u * 3u * 4u);
+    EXPECT_EQ(Decodes("dress_1"), 1);
+
+    // Its pixels can go and come back from the file.
+    lazy->DropPixels();
+    EXPECT_FALSE(lazy->picture);
+    ASSERT_TRUE(lazy->Pixels());
+    EXPECT_EQ(Decodes("dress_1"), 2);
+
+    // A sprite made from pixels keeps them.
+    auto made = Sprite::FromPicture("made", std::make_shared<const Picture>(2, 2), {0, 0, 2, 2}, {0.5f, 0.5f});
+    made->DropPixels();
+    EXPECT_TRUE(made->picture);
+}
+
+TEST_F(LazyResourcesTest, FilesThatCannotBeShownAreReportedOnceWhereverTheyAreFound) {
+    File("bad_1");
+    File("broken_1");
+    const auto file = [&](const char* name) { return (world.dataDir() / name).string(); };
+    // A header nothing can show is found at once: no sprite, as LoadSprite gives none.
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(res().LazySprite("bad_1"));
+    EXPECT_FALSE(res().LoadSprite("bad_1"));
+    // Pixels that do not decode are found when first asked for; the sprite then has none, and the path gives
+    // no sprite from then on.
+    auto broken = res().LazySprite("broken_1");
+    ASSERT_TRUE(broken);
+    EXPECT_FALSE(broken->Pixels());
+    EXPECT_TRUE(broken->DecodeFailed());
+    EXPECT_FALSE(broken->Pixels());
+    EXPECT_FALSE(res().LazySprite("broken_1"));
+    EXPECT_FALSE(res().LoadSprite("broken_1"));
+    // A missing file is no sprite and no news.
+    EXPECT_FALSE(res().LazySprite("missing_1"));
+    EXPECT_EQ(world.log().Lines(),
+              (std::vector<std::pair<LogLevel, std::string>>{
+                  {LogLevel::Warning, "Picture " + file("bad_1.png") + " cannot be shown: not a PNG or JPEG picture"},
+                  {LogLevel::Warning, "Picture " + file("broken_1.png") + " cannot be shown: cut short"}}));
+    EXPECT_EQ(Decodes("bad_1"), 0);
+    EXPECT_EQ(Decodes("broken_1"), 1);
+}
+
+TEST_F(LazyResourcesTest, PicturesDecodedAheadAreHandedOverAndHeldUntilTheNextSceneHasStarted) {
+    auto shown = res().LazySprite(File("bg_1"));
+    File("bg_2");
+    File("theme_2");
+    res().Prefetch({"bg_1", "bg_2", "theme_2", "missing", "bg_2"});
+    EXPECT_EQ(res().Prefetched(), (std::vector<std::string>{"bg_1", "bg_2", "theme_2"}));
+    ASSERT_TRUE(StepUntilDecoded({"bg_1", "bg_2", "theme_2"}));
+    // A live sprite gets its pixels; the others are new sprites nobody but the hold keeps.
+    EXPECT_TRUE(shown->picture);
+    EXPECT_EQ(res().LoadedCount(), 3u);
+    for (const char* p : {"bg_1", "bg_2", "theme_2"}) EXPECT_EQ(Decodes(p), 1) << p;
+
+    // A new list replaces the old: what it leaves out is let go.
+    res().Prefetch({"theme_2"});
+    EXPECT_FALSE(res().IsLoaded("bg_2"));
+    EXPECT_TRUE(res().IsDecoded("theme_2"));
+    EXPECT_EQ(Decodes("theme_2"), 1);
+
+    // Held through the next scene's first frame, where it takes what it shows, and let go in the one after.
+    world.engine().LoadScene(1);
+    world.Step();
+    EXPECT_TRUE(res().IsDecoded("theme_2"));
+    world.Step();
+    EXPECT_FALSE(res().IsLoaded("theme_2"));
+    EXPECT_TRUE(res().Prefetched().empty());
+    EXPECT_TRUE(shown->picture);  // a sprite held elsewhere keeps its pixels
+}
+
+TEST_F(LazyResourcesTest, ASpriteAskingForPixelsTheWorkerIsDecodingTakesThemInsteadOfDecodingAgain) {
+    for (const char* name : {"slow_1", "slow_2", "slow_3"}) File(name);
+    res().Prefetch({"slow_1", "slow_2", "slow_3"});
+    // Asked for at once: the first is being decoded (waited for), the last still queued (decoded here).
+    for (const char* name : {"slow_1", "slow_3"}) {
+        auto sprite = res().LazySprite(name);
+        ASSERT_TRUE(sprite);
+        EXPECT_TRUE(sprite->Pixels()) << name;
+    }
+    ASSERT_TRUE(StepUntilDecoded({"slow_1", "slow_2", "slow_3"}));
+    for (const char* name : {"slow_1", "slow_2", "slow_3"}) EXPECT_EQ(Decodes(name), 1) << name;
+    // A picture the worker could not decode is reported once, as if it were asked for here.
+    File("broken_2");
+    res().Prefetch({"broken_2"});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (world.log().Lines().empty() && std::chrono::steady_clock::now() < deadline) {
+        world.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(res().LazySprite("broken_2"));
+    EXPECT_EQ(world.log().Lines().size(), 1u);
+    EXPECT_EQ(Decodes("broken_2"), 1);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "core/save_manager.h"
 #include "core/user_data_service.h"
@@ -69,6 +72,40 @@ TEST_F(LevelManagerTest, LevelNumbersMatchTheWholeLeadingNumber) {
     EXPECT_EQ(LevelManager::GetLevelVariant(9).id, "10_red_carpet");
     EXPECT_EQ(LevelManager::GetLevelVariant(11).id, "12_exhibition_gallery");
     EXPECT_TRUE(LevelManager::GetLevelVariant(12).id.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// What the next start can choose, read without a draw: exactly the variants the choice itself comes out with,
+// and the shared generator's sequence is left as it was.
+TEST_F(LevelManagerTest, PossibleVariantsAreWhatTheChoiceCanGiveAndDrawNothing) {
+    struct Case {
+        int level;
+        int saved;
+        std::vector<std::string> backIds;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, {"bg_5", "bg_16"}}, {0, 1, {"bg_3"}}, {0, 2, {"bg_3"}}, {0, 7, {"bg_3"}},
+        {9, 0, {"bg_20", "bg_20"}}, {11, 0, {"bg_8", "bg_19"}}, {11, 1, {"bg_19"}}, {12, 0, {}},
+    };
+    for (const auto& c : cases) {
+        UserDataService::Instance->savesData.lastRandomGirl = c.saved;
+        engine::Random::Seed(5);
+        std::vector<std::string> got;
+        for (const auto& v : LevelManager::PossibleVariants(c.level)) got.push_back(v.backId);
+        EXPECT_EQ(got, c.backIds) << "level " << c.level << ", saved " << c.saved;
+        const int next = engine::Random::Range(0, 1000000);
+        engine::Random::Seed(5);
+        EXPECT_EQ(engine::Random::Range(0, 1000000), next) << "a draw was taken";
+        if (c.backIds.empty()) continue;
+        for (int round = 0; round < 10; ++round) {
+            UserDataService::Instance->savesData.lastRandomGirl = c.saved;
+            const std::string chosen = LevelManager::GetLevelVariant(c.level).backId;
+            EXPECT_NE(std::find(got.begin(), got.end(), chosen), got.end()) << chosen;
+        }
+    }
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include "engine/sdl/image_codec.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/fake_http_client.h"
 #include "engine/resources.h"
@@ -251,6 +255,191 @@ TEST(ImageCodec, ResourceFolderPicturesThatFailAreLoggedOnceEach) {
     EXPECT_EQ(line("garbage"), prefix + "garbage.png cannot be shown: not a PNG or JPEG picture");
     EXPECT_EQ(line("cut").rfind(prefix + "cut.png cannot be shown: ", 0), 0u) << line("cut");
     for (const auto& [level, text] : lines) EXPECT_EQ(level, engine::LogLevel::Warning) << text;
+}
+
+}  // namespace
+
+namespace {
+
+// A PNG of one colour type and bit depth written by libpng, each sample as given (row by row).
+struct PngKind {
+    const char* name;
+    int colorType;
+    int bitDepth;
+    bool interlaced = false;
+};
+
+std::string WritePng(const PngKind& kind, int width, int height, const std::vector<std::uint16_t>& samples,
+                     const std::vector<png_color>& palette = {}, const std::vector<png_byte>& paletteAlpha = {},
+                     const png_color_16* transparent = nullptr) {
+    std::string out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t n) {
+            static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), n);
+        },
+        nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), kind.bitDepth,
+                 kind.colorType, kind.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    if (!paletteAlpha.empty())
+        png_set_tRNS(png, info, paletteAlpha.data(), static_cast<int>(paletteAlpha.size()), nullptr);
+    if (transparent) png_set_tRNS(png, info, nullptr, 0, const_cast<png_color_16*>(transparent));
+    png_write_info(png, info);
+    const int channels = png_get_channels(png, info);
+    const std::size_t perRow = static_cast<std::size_t>(width * channels);
+    // Packed rows: samples below 8 bits share bytes, 16-bit ones take two, high byte first.
+    std::vector<std::vector<png_byte>> rows(static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        auto& row = rows[static_cast<std::size_t>(y)];
+        row.assign((perRow * static_cast<std::size_t>(kind.bitDepth) + 7) / 8, 0);
+        for (std::size_t i = 0; i < perRow; ++i) {
+            const std::uint16_t v = samples[static_cast<std::size_t>(y) * perRow + i];
+            if (kind.bitDepth == 16) {
+                row[2 * i] = static_cast<png_byte>(v >> 8);
+                row[2 * i + 1] = static_cast<png_byte>(v & 0xFF);
+            } else if (kind.bitDepth == 8) {
+                row[i] = static_cast<png_byte>(v);
+            } else {
+                const std::size_t bit = i * static_cast<std::size_t>(kind.bitDepth);
+                row[bit / 8] |= static_cast<png_byte>(v << (8 - kind.bitDepth - static_cast<int>(bit % 8)));
+            }
+        }
+    }
+    std::vector<png_bytep> pointers;
+    for (auto& r : rows) pointers.push_back(r.data());
+    png_write_image(png, pointers.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+// Every kind of PNG decodes to RGBA as SDL2_image gave it: 16-bit samples cut to their high
+// byte, grey spread to all three channels, palettes and a transparent colour expanded, opaque alpha added.
+TEST(ImageCodec, EveryKindOfPngDecodesToTheSameRgba) {
+    constexpr int W = 3, H = 2;
+    const std::vector<png_color> palette = {{200, 10, 20}, {0, 128, 255}, {7, 7, 7}};
+    const png_color_16 transparentGrey{0, 0, 0, 0, 0x4444};
+    const png_color_16 transparentRgb{0, 0x10, 0x20, 0x30, 0};
+    struct Case {
+        PngKind kind;
+        std::vector<std::uint16_t> samples;
+        std::vector<Color> want;
+        std::vector<png_color> palette;
+        std::vector<png_byte> paletteAlpha;
+        const png_color_16* transparent = nullptr;
+    };
+    const Color r{200, 10, 20, 255}, b{0, 128, 255, 255}, g{7, 7, 7, 255};
+    const std::vector<Case> cases = {
+        {{"rgba", PNG_COLOR_TYPE_RGB_ALPHA, 8},
+         {255, 0, 0, 255, 0, 255, 0, 128, 1, 2, 3, 0, 9, 8, 7, 1, 100, 100, 100, 254, 0, 0, 0, 0},
+         {{255, 0, 0, 255}, {0, 255, 0, 128}, {1, 2, 3, 0}, {9, 8, 7, 1}, {100, 100, 100, 254}, {0, 0, 0, 0}}},
+        {{"rgba interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 8, true},
+         {255, 0, 0, 255, 0, 255, 0, 128, 1, 2, 3, 0, 9, 8, 7, 1, 100, 100, 100, 254, 0, 0, 0, 0},
+         {{255, 0, 0, 255}, {0, 255, 0, 128}, {1, 2, 3, 0}, {9, 8, 7, 1}, {100, 100, 100, 254}, {0, 0, 0, 0}}},
+        {{"rgb", PNG_COLOR_TYPE_RGB, 8},
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18},
+         {{1, 2, 3, 255}, {4, 5, 6, 255}, {7, 8, 9, 255}, {10, 11, 12, 255}, {13, 14, 15, 255}, {16, 17, 18, 255}}},
+        {{"rgb with a transparent colour", PNG_COLOR_TYPE_RGB, 8},
+         {0x10, 0x20, 0x30, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0x10, 0x20, 0x30, 16, 17, 18},
+         {{0x10, 0x20, 0x30, 0}, {4, 5, 6, 255}, {7, 8, 9, 255}, {10, 11, 12, 255}, {0x10, 0x20, 0x30, 0},
+          {16, 17, 18, 255}},
+         {},
+         {},
+         &transparentRgb},
+        {{"rgba 16-bit", PNG_COLOR_TYPE_RGB_ALPHA, 16},
+         {0x1234, 0xFF00, 0x00FF, 0xFFFF, 0, 0, 0, 0, 0x8080, 0x7F7F, 0x0101, 0x8000, 1, 2, 3, 4, 0xABCD, 0xEF01,
+          0x2345, 0x6789, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF},
+         {{0x12, 0xFF, 0x00, 0xFF}, {0, 0, 0, 0}, {0x80, 0x7F, 0x01, 0x80}, {0, 0, 0, 0}, {0xAB, 0xEF, 0x23, 0x67},
+          {255, 255, 255, 255}}},
+        {{"grey", PNG_COLOR_TYPE_GRAY, 8},
+         {0, 1, 127, 128, 254, 255},
+         {{0, 0, 0, 255}, {1, 1, 1, 255}, {127, 127, 127, 255}, {128, 128, 128, 255}, {254, 254, 254, 255},
+          {255, 255, 255, 255}}},
+        {{"grey 4-bit", PNG_COLOR_TYPE_GRAY, 4},
+         {0, 1, 7, 8, 14, 15},
+         {{0, 0, 0, 255}, {17, 17, 17, 255}, {119, 119, 119, 255}, {136, 136, 136, 255}, {238, 238, 238, 255},
+          {255, 255, 255, 255}}},
+        {{"grey 1-bit", PNG_COLOR_TYPE_GRAY, 1},
+         {0, 1, 1, 0, 0, 1},
+         {{0, 0, 0, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}, {0, 0, 0, 255}, {0, 0, 0, 255},
+          {255, 255, 255, 255}}},
+        {{"grey 16-bit with a transparent grey", PNG_COLOR_TYPE_GRAY, 16},
+         {0x4444, 0x1200, 0xFFFF, 0x4445, 0, 0x4444},
+         {{0x44, 0x44, 0x44, 0}, {0x12, 0x12, 0x12, 255}, {255, 255, 255, 255}, {0x44, 0x44, 0x44, 255},
+          {0, 0, 0, 255}, {0x44, 0x44, 0x44, 0}},
+         {},
+         {},
+         &transparentGrey},
+        {{"grey and alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8},
+         {10, 255, 20, 0, 30, 128, 40, 1, 50, 254, 60, 255},
+         {{10, 10, 10, 255}, {20, 20, 20, 0}, {30, 30, 30, 128}, {40, 40, 40, 1}, {50, 50, 50, 254},
+          {60, 60, 60, 255}}},
+        {{"palette", PNG_COLOR_TYPE_PALETTE, 8}, {0, 1, 2, 2, 1, 0}, {r, b, g, g, b, r}, palette},
+        {{"palette 2-bit with transparency", PNG_COLOR_TYPE_PALETTE, 2},
+         {0, 1, 2, 2, 1, 0},
+         {{200, 10, 20, 0}, {0, 128, 255, 100}, g, g, {0, 128, 255, 100}, {200, 10, 20, 0}},
+         palette,
+         {0, 100}},
+    };
+    for (const auto& c : cases) {
+        const std::string png = WritePng(c.kind, W, H, c.samples, c.palette, c.paletteAlpha, c.transparent);
+        std::string error;
+        const auto decoded = engine::DecodeImage(png, engine::kGameImageFormats, &error);
+        ASSERT_TRUE(decoded) << c.kind.name << ": " << error;
+        ASSERT_EQ(decoded->width(), W) << c.kind.name;
+        ASSERT_EQ(decoded->height(), H) << c.kind.name;
+        EXPECT_EQ(decoded->GetPixels(), c.want) << c.kind.name;
+    }
+}
+
+// The header reader refuses a resource file exactly where decoding it would be refused on its header, with
+// the same reason, and otherwise gives the size decoding gives.
+TEST(ImageCodec, ReadingAFilesHeaderAgreesWithDecodingIt) {
+    const auto dir = testing_support::MakeTempDir("header");
+    const auto png = engine::EncodePng(Sample());
+    std::string jpegBehindMetadata = samples::kTwoColourJpeg;
+    // 100 KiB of comment segments before the frame header: more than the first read looks at.
+    std::string comments;
+    for (int i = 0; i < 2; ++i) comments += std::string("\xFF\xFE\xFF\xFF", 4) + std::string(65533, 'c');
+    jpegBehindMetadata.insert(2, comments);
+    const std::pair<std::string, std::string> files[] = {
+        {"fine", std::string(png.begin(), png.end())},
+        {"cut", std::string(png.begin(), png.begin() + static_cast<long>(png.size() / 2))},
+        {"stub", std::string(png.begin(), png.begin() + 20)},
+        {"garbage", "hello, this is not a picture"},
+        {"empty", ""},
+        {"bomb", samples::JpegClaiming(65500, 65500)},
+        {"gif", samples::GifClaiming(4, 4)},
+        {"jpeg", jpegBehindMetadata},
+    };
+    for (const auto& [name, bytes] : files) {
+        const auto file = dir / (name + ".png");
+        std::ofstream(file, std::ios::binary) << bytes;
+        std::string headerError, decodeError;
+        const auto header = engine::ReadImageFileHeader(file, &headerError);
+        const auto decoded = engine::DecodeImageFile(file, &decodeError);
+        if (name == "cut") {
+            // Only decoding finds that the pixels are cut short.
+            ASSERT_TRUE(header) << headerError;
+            EXPECT_FALSE(decoded);
+            continue;
+        }
+        ASSERT_EQ(header.has_value(), decoded.has_value()) << name << ": " << headerError << " / " << decodeError;
+        if (header) {
+            EXPECT_EQ(static_cast<int>(header->width), decoded->width()) << name;
+            EXPECT_EQ(static_cast<int>(header->height), decoded->height()) << name;
+        } else {
+            EXPECT_EQ(headerError, decodeError) << name;
+        }
+    }
+    std::string error;
+    EXPECT_FALSE(engine::ReadImageFileHeader(dir / "none.png", &error));
+    EXPECT_FALSE(error.empty());
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

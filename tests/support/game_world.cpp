@@ -20,7 +20,7 @@ namespace testing_support {
 GameWorld::GameWorld(std::vector<std::string> itemNames, float frameTime) : TestWorld(frameTime) {
     auto& res = engine::Resources::Get();
     res.SetRoot(MODAVEL_ASSETS_DIR);
-    res.SetDecoder(engine::DecodeImageFile);
+    engine::InstallResourceDecoder(res);
     engine::ui::InstallUi(engine());
     // The history lives for the whole program; each test starts a program of its own.
     ClothImage::history.clear();

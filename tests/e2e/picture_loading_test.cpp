@@ -1,0 +1,154 @@
+// Pictures are decoded when first shown, and the next level's backdrops ahead of time: the screens look exactly
+// as they do when every picture is decoded up front, the map decodes only what it shows, and the reload after
+// the roulette (which has no loading screen) finds its backdrop decoded.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/script.h"
+#include "engine/random.h"
+#include "engine/resources.h"
+#include "engine/sdl/platform.h"
+#include "engine/sdl/sdl_renderer.h"
+#include "engine/ui/image.h"
+#include "levels/level_manager.h"
+#include "scenes/launch_scene.h"
+#include "support/game_world.h"
+
+namespace {
+
+const std::vector<std::string> kFree = {"hair",     "dress", "shoes",    "necklace", "earrings", "glasses",
+                                        "hat",      "coat",  "eyebrows", "shadows",  "lips"};
+const std::vector<std::string> kLocked = {"scarf", "bags", "dogs"};
+
+// One run of the game with the real renderer at a small window.
+struct Session {
+    explicit Session(bool lazy) {
+        engine::sdl::PlatformOptions o;
+        o.headless = true;
+        o.windowWidth = 270;
+        o.windowHeight = 480;
+        std::string error;
+        platform = engine::sdl::Platform::Open(o, &error);
+        EXPECT_TRUE(platform) << error;
+        if (!platform) return;
+        platform->Install(world.engine());
+        // Without the header reader every picture a scene names is decoded as it is named, as before.
+        if (!lazy) engine::Resources::Get().SetHeaderReader({});
+        engine::Random::Seed(11);
+        world.engine().LoadScene(scenes::kLaunchScene);
+    }
+    // Runs script lines as `modavel --script` would; fails the test on a failing line.
+    void Play(const std::string& lines) {
+        const auto parsed = app::ParseScript(lines);
+        ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+        app::ScriptRunner runner(world.engine(), world.frameTime(), [this] {
+            world.Step();
+            return true;
+        });
+        const auto r = runner.Run(parsed.commands, "pictures");
+        ASSERT_TRUE(r.ok) << r.message;
+    }
+    engine::Picture Screen() { return platform->renderer().ReadPixels(); }
+    void TakeDailyRewardIfOffered() {
+        if (app::FindTarget(world.engine(), "**/DailyReward/Panel/Take").object)
+            Play("click **/DailyReward/Panel/Take\nwait 3.5s\n");
+    }
+    static std::string FullOutfit() {
+        std::string lines;
+        for (const auto& c : kLocked) lines += "click **/Content/" + c + "/Lock\nwait 1s\n";
+        for (const auto& c : kFree) lines += "click **/Categories/Content/" + c + "\nwait 0.3s\nclick **/" + c + "_1\n";
+        for (const auto& c : kLocked) lines += "click **/Categories/Content/" + c + "\nwait 0.3s\nclick **/" + c + "_1\n";
+        return lines + "wait 2.5s\n";
+    }
+
+    testing_support::GameWorld world;
+    std::unique_ptr<engine::sdl::Platform> platform;
+};
+
+// The same clicks with pictures decoded when first drawn and with every picture decoded up front.
+std::vector<std::pair<std::string, engine::Picture>> Screens(bool lazy) {
+    Session s(lazy);
+    std::vector<std::pair<std::string, engine::Picture>> shots;
+    if (!s.platform) return shots;
+    const auto shot = [&](const std::string& name, const std::string& lines) {
+        s.Play(lines);
+        shots.emplace_back(name, s.Screen());
+    };
+    shot("menu", "until **/Play 20s\nwait 0.6s\n");
+    shot("map", "click **/Play\nuntil **/Map/Start 20s\nwait 1s\n");
+    shot("theme card", "click **/Map/Start\nwait 1s\n");
+    shot("dressing screen", "click **/Map/Start\nwait 2.5s\n");
+    shot("close-up", Session::FullOutfit());  // the make-up opened last: the figure zoomed in
+    shot("contest", "click **/Completed\nwait 4s\n");
+    shot("win screen", "until **/WinScreen 30s\nwait 1.5s\n");
+    s.TakeDailyRewardIfOffered();
+    shot("next level's map", "click **/WinScreen/StopRoullet\nuntil **/Map/Start 20s\nwait 0.5s\n");
+    return shots;
+}
+
+TEST(PictureLoading, EveryScreenLooksExactlyAsWhenAllPicturesAreDecodedUpFront) {
+    const auto eager = Screens(false);
+    ASSERT_FALSE(HasFailure());
+    const auto lazy = Screens(true);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(eager.size(), lazy.size());
+    for (std::size_t i = 0; i < eager.size(); ++i) {
+        const auto& [name, before] = eager[i];
+        const auto& after = lazy[i].second;
+        ASSERT_FALSE(before.empty()) << name;
+        long long differ = 0;
+        for (int y = 0; y < before.height(); ++y)
+            for (int x = 0; x < before.width(); ++x) differ += before.GetPixel(x, y) != after.GetPixel(x, y);
+        EXPECT_EQ(differ, 0) << name << ": pixels that differ";
+    }
+}
+
+TEST(PictureLoading, TheMapDecodesWhatItShowsAndTheReloadAfterTheRouletteFindsItsBackdropDecoded) {
+    Session s(true);
+    ASSERT_TRUE(s.platform);
+    auto& res = engine::Resources::Get();
+    s.Play("until **/Play 20s\nwait 0.6s\nclick **/Play\nuntil **/Map/Start 20s\nwait 1s\n");
+    ASSERT_FALSE(HasFailure());
+    // The first level: the chosen girl and the markers, no other girl, no theme, no done marker.
+    EXPECT_TRUE(res.IsDecoded("girls/girl_1"));
+    EXPECT_TRUE(res.IsDecoded("map/marker_1"));
+    for (int i = 2; i <= 6; ++i) EXPECT_FALSE(res.IsDecoded("girls/girl_" + std::to_string(i))) << i;
+    for (int i = 1; i <= 12; ++i) EXPECT_FALSE(res.IsDecoded("map/marker_done_" + std::to_string(i))) << i;
+    EXPECT_FALSE(res.IsDecoded("themes/theme_1_streetwear_big"));
+    s.Play("click **/Map/Start\nwait 0.5s\n");
+    EXPECT_TRUE(res.IsDecoded("themes/theme_1_streetwear_big"));
+    EXPECT_FALSE(res.IsDecoded("themes/theme_2_shopping_time_big"));
+
+    s.Play("click **/Map/Start\nwait 2.5s\n" + Session::FullOutfit() + "click **/Completed\n");
+    ASSERT_FALSE(HasFailure());
+    // While the contest runs, the second level's backdrops that the level choice can pick are decoded ahead.
+    std::vector<std::string> backdrops;
+    for (const auto& variant : LevelManager::PossibleVariants(1)) backdrops.push_back("stickers/bg/" + variant.backId);
+    ASSERT_FALSE(backdrops.empty());
+    s.Play("until **/WinScreen 30s\nwait 1s\n");
+    ASSERT_FALSE(HasFailure());
+    std::vector<std::weak_ptr<engine::Sprite>> ahead;
+    for (const auto& path : backdrops) {
+        EXPECT_TRUE(res.IsDecoded(path)) << path;
+        ahead.push_back(res.LazySprite(path));
+    }
+    EXPECT_TRUE(res.IsDecoded("themes/theme_2_shopping_time_big"));
+
+    s.TakeDailyRewardIfOffered();
+    s.Play("click **/WinScreen/StopRoullet\nuntil **/Map/Start 20s\nwait 0.5s\n");
+    ASSERT_FALSE(HasFailure());
+    auto* slot = s.world.Find("Gameplay/Girl/bg");
+    ASSERT_TRUE(slot);
+    const auto& shown = slot->GetComponent<engine::ui::Image>()->sprite;
+    ASSERT_TRUE(shown);
+    bool decodedAhead = false;
+    for (const auto& w : ahead) decodedAhead = decodedAhead || w.lock() == shown;
+    EXPECT_TRUE(decodedAhead) << shown->path << " was not among the pictures decoded ahead";
+    // The holds went with the reload's first frames; the candidate not chosen is gone.
+    EXPECT_TRUE(res.Prefetched().empty());
+}
+
+}  // namespace
