@@ -254,9 +254,9 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
         cb->btn = tmpl;
         cb->img = tmpl->object().GetComponent<engine::ui::Image>();
         cb->t = Text("Label", &tmpl->object(), {0, 110, 160, 50}, {.text = "", .size = 26});
-        // The contest points, small, in the top right corner.
-        cb->points = Text("Points", &tmpl->object(), {72, 2, 84, 32},
-                          {.text = "", .size = 24, .color = {170, 40, 120, 255}, .bold = true,
+        // The contest points, small, in the top right corner, inside the tile's rounded edge.
+        cb->points = Text("Points", &tmpl->object(), {52, 12, 92, 28},
+                          {.text = "", .size = 22, .color = {170, 40, 120, 255}, .bold = true,
                            .align = engine::TextAlign::Right});
         // A gold tab on the open category's edge, beside the button, so its own worn look stays as it is.
         auto* open = Image("Open", &tmpl->object(), {-10, 30, 12, 100}, {.color = {255, 201, 60, 255},
@@ -351,10 +351,10 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
         gm->confeti.emplace_back(fx);
     }
 
-    // Above her head on the win that completes the sixth level.
-    auto* congrats = Image("Congratulations", root, {140, 262, 800, 200}, {.sprite = "ui/panel"});
-    Text("Title", &congrats->object(), {0, 20, 800, 100}, {.text = "Congratulations!", .size = 72, .bold = true});
-    Text("Subtitle", &congrats->object(), {0, 116, 800, 60}, {.text = "Six levels won!", .size = 44});
+    // At the top, on the win that completes the sixth level: above the win screen's banner, clear of her hat.
+    auto* congrats = Image("Congratulations", root, {140, 136, 800, 122}, {.sprite = "ui/panel"});
+    Text("Title", &congrats->object(), {0, 8, 800, 68}, {.text = "Congratulations!", .size = 58, .bold = true});
+    Text("Subtitle", &congrats->object(), {0, 72, 800, 44}, {.text = "Six levels won!", .size = 34});
     congrats->object().SetActive(false);
     gm->progressPanel = &congrats->object();
 
@@ -447,24 +447,30 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
         fm->girlVotes[i] = VoteMark("GirlVote" + std::to_string(i + 1), contest, 810 + dx, 336);
     }
 
-    // Below the girls: the win screen with the roulette, or the lose screen.
-    auto* winPanel =
-        Image("WinScreen", root, {30, kBottom - 454, 1020, 440, {0.5f, 0.5f}, false}, {.sprite = "ui/panel"});
+    // The result screens leave her whole: she stands at full size, her figure's canvas from y 396 down to
+    // kFigureBottom. Each panel lies below her feet, above the banner advert; the win's title and score sit on
+    // a banner above her head (its children, placed in the panel's space).
+    constexpr float kFigureBottom = PivotFor(kFaceOnScreen).y + (kFigureH - kPivotY * kFigureH / 1280);
+    constexpr Box kResultPanel{30, kFigureBottom + 2, 1020, kBottom - 4 - (kFigureBottom + 2), {0.5f, 0.5f}, false};
+    static_assert(kResultPanel.h >= 320, "the result panel needs room for its buttons");
+    constexpr float kBannerY = 262 - kResultPanel.y;  // the banner's top, in the panel's space
+    auto* winPanel = Image("WinScreen", root, kResultPanel, {.sprite = "ui/panel"});
     auto* win = winPanel->object().AddComponent<WinScreen>();
     fm->winScreen = win;
-    Text("Title", &winPanel->object(), {40, 16, 480, 100}, {.text = "YOU WIN!", .size = 70, .bold = true});
+    Image("Banner", &winPanel->object(), {10, kBannerY, 1000, 130}, {.sprite = "ui/panel", .raycastTarget = false});
+    Text("Title", &winPanel->object(), {40, kBannerY + 10, 440, 110}, {.text = "YOU WIN!", .size = 64, .bold = true});
     {
-        Object* label = Node("Score", &winPanel->object(), {520, 16, 460, 100});
+        Object* label = Node("Score", &winPanel->object(), {480, kBannerY + 10, 290, 110});
         auto* score = label->AddComponent<engine::ui::RichText>();
         score->text = "0<sprite=0>";
-        score->style.fontSize = 70;
+        score->style.fontSize = 64;
         score->style.bold = true;
         score->style.color = {60, 30, 70, 255};
         score->spriteAsset = {Sprite("ui/coin")};
         win->score = score;
     }
     {
-        Object* wheel = Node("Roulette", &winPanel->object(), {110, 124, 800, 150});
+        Object* wheel = Node("Roulette", &winPanel->object(), {110, 12, 800, 150});
         auto* roullet = wheel->AddComponent<Roullet>();
         win->roullet = roullet;
         Image("Track", wheel, {0, 15, 800, 120}, {.sprite = "ui/roulette_track", .raycastTarget = false});
@@ -481,13 +487,14 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
         roullet->soundRoullet = ContestSound("Tick", wheel, "sounds/roulette_tick", 0.8f, &contestSounds);
         roullet->soundRoulletWin = ContestSound("Win", wheel, "sounds/roulette_win", 1, &contestSounds);
     }
-    auto* stop = Button("StopRoullet", &winPanel->object(), {90, 272, 420, 140}, {.sprite = "ui/stop"});
+    // STOP pulses to 1.2 times its size: it keeps clear of the wheel and the panel's edge while it does.
+    auto* stop = Button("StopRoullet", &winPanel->object(), {150, 178, 390, 128}, {.sprite = "ui/stop"});
     stop->onClick.Subscribe([f = Ref<FightManager>(fm)] {
         if (f) f->OnWatchAds();
     });
     win->stopRoullet = stop;
     {
-        auto* later = Button("Later", &winPanel->object(), {620, 298, 300, 114}, {.sprite = "ui/later"});
+        auto* later = Button("Later", &winPanel->object(), {620, 192, 270, 103}, {.sprite = "ui/later"});
         auto* group = later->object().AddComponent<engine::ui::CanvasGroup>();
         group->alpha = 0;  // faded in once the win screen is up
         later->onClick.Subscribe([f = Ref<FightManager>(fm)] {
@@ -496,11 +503,10 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
         win->later = group;
     }
 
-    auto* lose =
-        Image("LoseScreen", root, {30, kBottom - 454, 1020, 440, {0.5f, 0.5f}, false}, {.sprite = "ui/panel"});
-    Text("Title", &lose->object(), {0, 24, 1020, 100}, {.text = "YOU LOST", .size = 76, .bold = true});
-    Text("Message", &lose->object(), {0, 124, 1020, 80}, {.text = "The jury chose your rival this time.", .size = 44});
-    auto* again = Button("TryAgain", &lose->object(), {300, 234, 420, 160}, {.sprite = "ui/try_again"});
+    auto* lose = Image("LoseScreen", root, kResultPanel, {.sprite = "ui/panel"});
+    Text("Title", &lose->object(), {0, 10, 1020, 88}, {.text = "YOU LOST", .size = 68, .bold = true});
+    Text("Message", &lose->object(), {0, 96, 1020, 60}, {.text = "The jury chose your rival this time.", .size = 40});
+    auto* again = Button("TryAgain", &lose->object(), {170, 164, 420, 150}, {.sprite = "ui/try_again"});
     again->onClick.Subscribe([f = Ref<FightManager>(fm)] {
         if (f) f->OnTryAgain();
     });
@@ -554,7 +560,8 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
     // Categories opened by a rewarded advert.
     gm->lockedCategories = {"scarf", "bags", "dogs"};
 
-    BuildJuryPanel(root, fm, &winPanel->object(), &lose->object());
+    BuildJuryPanel(root, fm, &winPanel->object(), {790, kBannerY + 15, 200, 100}, &lose->object(),
+                   {650, 189, 240, 100});
     BuildLooksPanel(root, gm, controls);
 
     BuildDailyReward(root);

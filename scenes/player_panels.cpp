@@ -1,6 +1,7 @@
 #include "scenes/player_panels.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -17,7 +18,8 @@ using namespace scenes::kit;
 
 namespace scenes {
 
-void BuildJuryPanel(Object* root, FightManager* fight, Object* winScreen, Object* loseScreen) {
+void BuildJuryPanel(Object* root, FightManager* fight, Object* winScreen, Box winJury, Object* loseScreen,
+                    Box loseJury) {
     Object* panelRoot = Node("JuryPanel", root, {0, 0, 1080, 1920, {0, 0}});
     auto* panel = panelRoot->AddComponent<JuryPanel>();
     Image("Shade", panelRoot, {0, 0, 1080, 1920}, {.color = {40, 10, 60, 150}});
@@ -43,10 +45,10 @@ void BuildJuryPanel(Object* root, FightManager* fight, Object* winScreen, Object
     panelRoot->SetActive(false);
     fight->juryPanel = panel;
 
-    for (Object* screen : {winScreen, loseScreen}) {
+    for (const auto& [screen, box] : {std::pair{winScreen, winJury}, std::pair{loseScreen, loseJury}}) {
         if (!screen) continue;
-        auto* jury = Button("Jury", screen, {770, -96, 230, 88}, {.sprite = "ui/button_small"});
-        Text("Label", &jury->object(), {0, 0, 230, 88}, {.text = "JURY", .size = 42, .bold = true});
+        auto* jury = Button("Jury", screen, box, {.sprite = "ui/button_small"});
+        Text("Label", &jury->object(), {0, 0, box.w, box.h}, {.text = "JURY", .size = 42, .bold = true});
         jury->onClick.Subscribe([f = Ref<FightManager>(fight)] {
             if (f) f->OnShowJury();
         });

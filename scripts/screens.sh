@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Headless shots of every screen of the game and a contact sheet per screen, to judge the layout at a glance.
 #   scripts/screens.sh [OUT_DIR] [WxH]      (default build/screens, the game's default 540x960 window)
-# Writes OUT_DIR/shots/*.png and the sheets OUT_DIR/map.png (map, theme card), OUT_DIR/dressing.png (each
-# category open, an item of it on) and OUT_DIR/contest.png (vote, win, lose). Needs a built tree (./test).
+# Writes OUT_DIR/shots/*.png and the sheets OUT_DIR/menu.png (girl choice, a girl picked, settings, the about
+# pop-up, more games), OUT_DIR/map.png (map, theme card), OUT_DIR/dressing.png (each category open, an item of it
+# on) and OUT_DIR/contest.png (vote, daily reward, win, lose). Needs a built tree (./test).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-build/screens}
@@ -21,7 +22,39 @@ run() {  # run NAME: plays $work/NAME.txt on a fresh data folder
 }
 
 categories="hair dress blouses skirts pants coat shoes necklace earrings glasses hat scarf bags dogs eyebrows shadows lips"
+# The start-up advert, then the menu: its panels, and play with the girl of the first card.
+menu_to_map() {
+    echo "until **/LevelPanel/Play 20s"
+    echo "wait 1s"
+}
 {
+    menu_to_map
+    echo "shot menu.png"
+    echo "click **/Girls/Girl3"
+    echo "wait 0.5s"
+    echo "shot menu_girl.png"
+    echo "click **/LevelPanel/Settings"
+    echo "wait 1s"
+    echo "shot menu_settings.png"
+    echo "click **/SettingsPanel/Card/About"
+    echo "wait 1s"
+    echo "shot menu_about.png"
+    echo "click **/PopUp/Card/No"
+    echo "wait 0.5s"
+    echo "click **/SettingsBack"
+    echo "wait 1s"
+    echo "click **/LevelPanel/MoreGames"
+    echo "wait 1.5s"
+    echo "shot menu_more.png"
+    echo "click **/PromoBack"
+    echo "wait 1s"
+    echo "click **/Girls/Girl1"
+    echo "click **/LevelPanel/Play"
+} >"$work/menu.txt"
+run menu
+{
+    menu_to_map
+    echo "click **/LevelPanel/Play"
     echo "until **/Map/Start 20s"
     echo "wait 1s"
     echo "shot map.png"
@@ -44,10 +77,15 @@ categories="hair dress blouses skirts pants coat shoes necklace earrings glasses
     echo "shot vote.png"
     echo "until **/WinScreen 30s"
     echo "wait 1.5s"
+    # A fresh record is offered the daily reward after its first contest; taken, the win screen shows.
+    echo "shot daily.png"
+    echo "click **/DailyReward/Panel/Take"
+    echo "wait 6s"
     echo "shot win.png"
 } >"$work/win.txt"
 run win
-printf 'until **/Map/Start 20s\nclick **/Map/Start\nclick **/Map/Start\nwait 2.5s\nclick **/Completed\nuntil **/LoseScreen 30s\nwait 1s\nshot lose.png\n' >"$work/lose.txt"
+{ menu_to_map; echo "click **/LevelPanel/Play"; } >"$work/lose.txt"
+printf 'until **/Map/Start 20s\nclick **/Map/Start\nclick **/Map/Start\nwait 2.5s\nclick **/Completed\nuntil **/LoseScreen 30s\nwait 1s\nclick **/DailyReward/Panel/Take\nwait 6s\nshot lose.png\n' >>"$work/lose.txt"
 run lose
 
 sheet() {  # sheet OUT COLS SHOT...
@@ -57,9 +95,10 @@ sheet() {  # sheet OUT COLS SHOT...
     for s in "$@"; do files+=("$shots/$s.png"); done
     "$bin/modavel_art" --sheet "$out/$name.png" "$cols" "${files[@]}"
 }
+sheet menu 3 menu menu_girl menu_settings menu_about menu_more
 sheet map 2 map theme
 dress=()
 for c in $categories; do dress+=("dress_$c"); done
 sheet dressing 6 "${dress[@]}"
-sheet contest 3 vote win lose
-echo "screens: $out/map.png $out/dressing.png $out/contest.png (shots in $out/shots)"
+sheet contest 4 vote daily win lose
+echo "screens: $out/menu.png $out/map.png $out/dressing.png $out/contest.png (shots in $out/shots)"

@@ -442,4 +442,6 @@ void Platform::InjectWindowClose() {
     SDL_PushEvent(&e);
 }
 
+void Platform::ResizeWindow(int width, int height) { SDL_SetWindowSize(device_->window, width, height); }
+
 }  // namespace engine::sdl

@@ -82,6 +82,9 @@ public:
     void InjectKey(Input::Key key, bool down, bool ctrl = false, bool shift = false);
     void InjectText(const std::string& text);
     void InjectWindowClose();
+    // Resizes the window as a user dragging its edge would: the window system's size-changed event follows
+    // through the event pump.
+    void ResizeWindow(int width, int height);
 
 private:
     Platform() = default;

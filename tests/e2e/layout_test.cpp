@@ -10,14 +10,20 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/app.h"
+#include "engine/input.h"
 #include "engine/object.h"
+#include "engine/sdl/platform.h"
 #include "engine/sprite.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
@@ -132,8 +138,9 @@ std::vector<engine::ui::Button*> Controls() {
 }
 
 // Wraps words to the box's width with DejaVu Sans (the game's font), as the renderer does; false when a word
-// is wider than the box or the lines are taller than it.
-bool TextFits(const engine::ui::Text& t, std::string* why) {
+// is wider than the box or the lines are taller than it. `ink`, when given, is where the letters land, in the
+// text's own space (lines centred as a block, each aligned as the label says).
+bool TextFits(const engine::ui::Text& t, std::string* why, Rect* ink = nullptr) {
     const engine::Vec2 box = t.object().size();
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
     cairo_t* cr = cairo_create(s);
@@ -147,13 +154,12 @@ bool TextFits(const engine::ui::Text& t, std::string* why) {
         cairo_text_extents(cr, text.c_str(), &te);
         return te.x_advance;
     };
-    int lines = 0;
+    std::vector<std::string> lines;
     bool fits = true;
     std::istringstream paragraphs(t.text);
     for (std::string para; std::getline(paragraphs, para);) {
         std::istringstream words(para);
         std::string line;
-        ++lines;
         for (std::string w; words >> w;) {
             if (width(w) > box.x) {
                 fits = false;
@@ -161,20 +167,87 @@ bool TextFits(const engine::ui::Text& t, std::string* why) {
             }
             const std::string longer = line.empty() ? w : line + " " + w;
             if (width(longer) > box.x && !line.empty()) {
-                ++lines;
+                lines.push_back(line);
                 line = w;
             } else {
                 line = longer;
             }
         }
+        lines.push_back(line);
     }
-    if (fits && lines * fe.height > box.y * 1.02) {
+    const double n = static_cast<double>(lines.size());
+    if (fits && n * fe.height > box.y * 1.02) {
         fits = false;
-        *why = std::to_string(lines) + " lines of " + std::to_string(fe.height) + " in " + std::to_string(box.y);
+        *why = std::to_string(lines.size()) + " lines of " + std::to_string(fe.height) + " in " + std::to_string(box.y);
+    }
+    if (ink) {
+        double x0 = box.x, x1 = 0, y0 = box.y, y1 = 0;
+        const double top = (box.y - n * fe.height) / 2;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].empty()) continue;
+            cairo_text_extents_t te;
+            cairo_text_extents(cr, lines[i].c_str(), &te);
+            const double free = box.x - te.x_advance;
+            const double start = t.style.align == engine::TextAlign::Left    ? 0
+                                 : t.style.align == engine::TextAlign::Right ? free
+                                                                             : free / 2;
+            const double baseline = top + static_cast<double>(i) * fe.height + fe.ascent;
+            x0 = std::min(x0, start + te.x_bearing), x1 = std::max(x1, start + te.x_bearing + te.width);
+            y0 = std::min(y0, baseline + te.y_bearing), y1 = std::max(y1, baseline + te.y_bearing + te.height);
+        }
+        *ink = {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)};
     }
     cairo_destroy(cr);
     cairo_surface_destroy(s);
     return fits;
+}
+
+// Every picture in the resource folder by its name (a sprite's name is its file name without the extension);
+// a name found twice is left out, as it cannot be told which one is shown.
+const std::map<std::string, fs::path>& PicturesByName() {
+    static const std::map<std::string, fs::path> byName = [] {
+        std::map<std::string, fs::path> found;
+        std::map<std::string, int> seen;
+        for (const auto& f : fs::recursive_directory_iterator(kAssets))
+            if (f.path().extension() == ".png") {
+                const std::string stem = f.path().stem().string();
+                if (++seen[stem] == 1) found[stem] = f.path();
+                else found.erase(stem);
+            }
+        return found;
+    }();
+    return byName;
+}
+
+// A label on a button sits on the button's painted face: each corner of its letters lands on a painted pixel
+// of the button's picture (a rounded corner counts as unpainted).
+bool InkOnItsButton(const engine::ui::Text& t, const Rect& ink, std::string* why) {
+    const Object* parent = t.object().parent();
+    if (!parent || !parent->GetComponent<engine::ui::Button>()) return true;
+    auto* img = parent->GetComponent<engine::ui::Image>();
+    if (!img || !img->shownSprite() || img->color.a == 0) return true;
+    const auto& byName = PicturesByName();
+    const auto file = byName.find(img->shownSprite()->name);
+    if (file == byName.end()) return true;
+    Surface pic(file->second);
+    if (!pic.ok()) return true;
+    const Rect tr = t.object().WorldRect(), pr = parent->WorldRect();
+    const engine::Vec2 size = t.object().size();
+    const float sx = tr.w / size.x, sy = tr.h / size.y;
+    for (float fx : {0.0f, 1.0f})
+        for (float fy : {0.0f, 1.0f}) {
+            const float x = tr.x + (ink.x + fx * ink.w) * sx, y = tr.y + (ink.y + fy * ink.h) * sy;
+            const int px = static_cast<int>((x - pr.x) / pr.w * static_cast<float>(pic.w()));
+            const int py = static_cast<int>((y - pr.y) / pr.h * static_cast<float>(pic.h()));
+            if (px < 0 || py < 0 || px >= pic.w() || py >= pic.h() || (pic.At(px, py) >> 24) <= 16) {
+                std::ostringstream s;
+                s << "\"" << t.text << "\" has a corner of its letters at (" << x << ", " << y << "), off the painted face of "
+                  << file->second.filename().string();
+                *why = s.str();
+                return false;
+            }
+        }
+    return true;
 }
 
 // One item or two of each category the dressing checks put on, so every category button fits above the fold.
@@ -182,9 +255,63 @@ const std::vector<std::string> kOutfit = {"bg_3",   "bg_5",      "hair_1",     "
                                           "coat_1", "coat_2",    "shoes_1",    "shoes_2",   "necklace_1", "earrings_1",
                                           "glasses_1", "hat_1",  "bags_1",     "dogs_1",    "lips_1"};
 
+// The window the game is played in: none (the canvas alone, as the unit tests see it), or a real headless
+// window resized to this shape through the window system's event, with every click a mouse click at window
+// pixels that the letterbox maps onto the canvas.
+struct WindowShape {
+    const char* name;
+    int width = 0, height = 0;
+};
+std::ostream& operator<<(std::ostream& o, const WindowShape& w) { return o << w.name; }
+
 class Layout : public ::testing::Test {
 protected:
-    explicit Layout(std::vector<std::string> items = {}) : world(std::move(items)) { world.Launch(); }
+    // A real window draws every frame in software: it steps at 30 frames a second, so the contest's seconds
+    // cost half as many frames.
+    explicit Layout(std::vector<std::string> items = {}, WindowShape window = {"Canvas"})
+        : world(std::move(items), window.width > 0 ? 1.0f / 30 : 1.0f / 60) {
+        if (window.width > 0) OpenWindow(window);
+        world.Launch();
+    }
+
+    void OpenWindow(WindowShape shape) {
+        engine::sdl::PlatformOptions o;
+        o.headless = true;
+        std::string error;
+        platform = engine::sdl::Platform::Open(o, &error);
+        ASSERT_TRUE(platform) << error;
+        platform->Install(world.engine());
+        world.Step();  // a first frame at the window's first size
+        platform->ResizeWindow(shape.width, shape.height);
+        platform->PumpEvents(world.engine());
+        world.Step();
+        ASSERT_EQ(platform->WindowWidth(), shape.width);
+        ASSERT_EQ(platform->WindowHeight(), shape.height);
+        const auto box = platform->CanvasBox();
+        const engine::Vec2 screen = engine::App::Get().ScreenSize();
+        EXPECT_EQ(screen.x, static_cast<float>(box.width)) << "the resize reached the game";
+        EXPECT_EQ(screen.y, static_cast<float>(box.height));
+    }
+
+    // A tap at the object's centre: through the real window's mouse when there is one.
+    void Click(const std::string& path) {
+        if (!platform) return world.Click(path);
+        Object* o = world.Find(path);
+        ASSERT_NE(o, nullptr) << path;
+        ASSERT_TRUE(o->activeInHierarchy()) << path << " is hidden";
+        const engine::Vec2 at = engine::ui::CenterOf(o);
+        const engine::Vec2 pixel = platform->CanvasBox().ToWindow(at);
+        using Type = engine::Input::PointerEvent::Type;
+        platform->InjectMouse(Type::Down, pixel);
+        platform->PumpEvents(world.engine());
+        world.Step();
+        const engine::Vec2 landed = engine::Input::Get().PointerPosition();
+        EXPECT_NEAR(landed.x, at.x, 3) << path;
+        EXPECT_NEAR(landed.y, at.y, 3) << path;
+        platform->InjectMouse(Type::Up, pixel);
+        platform->PumpEvents(world.engine());
+        world.Step();
+    }
 
     // Every check that holds on any screen: controls big enough, labels that fit.
     void CheckControlsAndLabels(const std::string& screen) {
@@ -224,28 +351,54 @@ protected:
             auto* t = o->GetComponent<engine::ui::Text>();
             if (!t || t->text.empty()) continue;
             std::string why;
-            EXPECT_TRUE(TextFits(*t, &why)) << PathOf(o) << ": " << why;
+            Rect ink;
+            EXPECT_TRUE(TextFits(*t, &why, &ink)) << PathOf(o) << ": " << why;
+            EXPECT_TRUE(InkOnItsButton(*t, ink, &why)) << PathOf(o) << ": " << why;
         }
     }
 
-    // Where she stands at full size, no control lies on her or on anything she wears.
-    void CheckNothingCoversHer(const std::string& screen) {
+    // Where she stands at full size, no control lies on her or on anything she wears, nor do the named panels.
+    void CheckNothingCoversHer(const std::string& screen, const std::vector<std::string>& panels = {}) {
         SCOPED_TRACE(screen);
         ASSERT_EQ(world.Find("Gameplay/Girl")->localScale().x, 1.0f);
         const auto parts = WornParts(world);
         ASSERT_FALSE(parts.empty());
-        for (auto* b : Controls()) {
-            const Rect r = b->object().WorldRect();
+        std::vector<Object*> over;
+        for (auto* b : Controls()) over.push_back(&b->object());
+        for (const auto& p : panels) {
+            ASSERT_TRUE(world.Shown(p)) << p;
+            over.push_back(world.Find(p));
+        }
+        for (Object* o : over) {
+            const Rect r = o->WorldRect();
             if (r.w <= 0 || r.h <= 0) continue;
             for (const auto& [what, part] : parts)
-                EXPECT_FALSE(Overlap(r, part)) << PathOf(&b->object()) << " " << Str(r) << " covers " << what << " "
-                                               << Str(part);
+                EXPECT_FALSE(Overlap(r, part)) << PathOf(o) << " " << Str(r) << " covers " << what << " " << Str(part);
+        }
+    }
+
+    // DONE, then the contest as a player sits through it: the vote beside her rival (checked there), then the
+    // result with its buttons faded in. The daily reward, which a fresh record is offered after the first
+    // contest, is taken first.
+    void PlayContest(const std::string& result) {
+        Click("Gameplay/Completed");
+        world.StepSeconds(4);
+        ASSERT_TRUE(world.Shown("Gameplay/Contest/GirlVote1"));
+        CheckNothingCoversHer("vote");
+        CheckControlsAndLabels("vote");
+        ASSERT_TRUE(world.StepUntil(
+            [&] { return world.Shown("Gameplay/WinScreen") || world.Shown("Gameplay/LoseScreen"); }, 60 * 30));
+        ASSERT_TRUE(world.Shown("Gameplay/" + result));
+        world.StepSeconds(1.5f);
+        if (world.Shown("Gameplay/DailyReward")) {
+            Click("Gameplay/DailyReward/Panel/Take");
+            ASSERT_TRUE(world.StepUntil([&] { return !world.Shown("Gameplay/DailyReward"); }, 60 * 10));
         }
     }
 
     void Dress() {
-        world.Click("Gameplay/Map/Start");
-        world.Click("Gameplay/Map/Start");
+        Click("Gameplay/Map/Start");
+        Click("Gameplay/Map/Start");
         world.StepSeconds(2.5f);
         // A full outfit, as one who has unlocked everything wears it (locks and rewards are not this test's
         // business), then an open category that shows her at full size.
@@ -272,16 +425,31 @@ protected:
             const Rect r = b->WorldRect();
             if (r.y >= v.y && r.y + r.h <= v.y + v.h) break;
         }
-        world.Click("Gameplay/Categories/Content/" + c);
+        Click("Gameplay/Categories/Content/" + c);
     }
 
     testing_support::GameWorld world;
+    std::unique_ptr<engine::sdl::Platform> platform;
 };
 
-TEST_F(Layout, TheMapAndTheThemeCardLeaveHerClearAndFit) {
+// The same layout in every window: the canvas alone, a wide desktop monitor and a tall phone-shaped window.
+class LayoutIn : public Layout, public ::testing::WithParamInterface<WindowShape> {
+protected:
+    LayoutIn() : Layout({}, GetParam()) {}
+};
+class LayoutDressedIn : public Layout, public ::testing::WithParamInterface<WindowShape> {
+protected:
+    LayoutDressedIn() : Layout(kOutfit, GetParam()) {}
+};
+const WindowShape kWindows[] = {{"Canvas"}, {"Wide2560x1080", 2560, 1080}, {"Tall720x1600", 720, 1600}};
+std::string WindowName(const ::testing::TestParamInfo<WindowShape>& shape) { return shape.param.name; }
+INSTANTIATE_TEST_SUITE_P(Windows, LayoutIn, ::testing::ValuesIn(kWindows), WindowName);
+INSTANTIATE_TEST_SUITE_P(Windows, LayoutDressedIn, ::testing::ValuesIn(kWindows), WindowName);
+
+TEST_P(LayoutIn, TheMapAndTheThemeCardLeaveHerClearAndFit) {
     CheckNothingCoversHer("map");
     CheckControlsAndLabels("map");
-    world.Click("Gameplay/Map/Start");
+    Click("Gameplay/Map/Start");
     world.StepSeconds(1);
     CheckNothingCoversHer("theme");
     CheckControlsAndLabels("theme");
@@ -292,7 +460,7 @@ protected:
     LayoutDressed() : Layout(kOutfit) {}
 };
 
-TEST_F(LayoutDressed, NothingSheWearsSitsUnderAControl) {
+TEST_P(LayoutDressedIn, NothingSheWearsSitsUnderAControl) {
     Dress();
     std::string worn;
     for (const auto& [what, part] : WornParts(world)) worn += what + " ";
@@ -300,6 +468,25 @@ TEST_F(LayoutDressed, NothingSheWearsSitsUnderAControl) {
         EXPECT_NE(worn.find(c), std::string::npos) << c << " is not on: " << worn;
     CheckNothingCoversHer("dressing");
     CheckControlsAndLabels("dressing");
+}
+
+// The result screens: she stands at full size in the middle, the panels and their buttons around her.
+TEST_P(LayoutDressedIn, TheWinScreenLeavesHerClearAndFits) {
+    Dress();
+    PlayContest("WinScreen");
+    for (const char* b : {"StopRoullet", "Later", "Jury"}) EXPECT_TRUE(world.Shown(std::string("Gameplay/WinScreen/") + b)) << b;
+    CheckNothingCoversHer("win", {"Gameplay/WinScreen", "Gameplay/WinScreen/Banner"});
+    CheckControlsAndLabels("win");
+}
+
+TEST_P(LayoutIn, TheLoseScreenLeavesHerClearAndFits) {
+    Click("Gameplay/Map/Start");
+    Click("Gameplay/Map/Start");
+    world.StepSeconds(2.5f);
+    PlayContest("LoseScreen");
+    for (const char* b : {"TryAgain", "Jury"}) EXPECT_TRUE(world.Shown(std::string("Gameplay/LoseScreen/") + b)) << b;
+    CheckNothingCoversHer("lose", {"Gameplay/LoseScreen"});
+    CheckControlsAndLabels("lose");
 }
 
 TEST_F(Layout, TheMapMarksTheLevelToPlay) {
@@ -313,20 +500,20 @@ TEST_F(Layout, TheMapMarksTheLevelToPlay) {
 }
 
 TEST_F(LayoutDressed, TheOpenCategoryIsMarkedAndItsWornLookKept) {
-    world.Click("Gameplay/Map/Start");
-    world.Click("Gameplay/Map/Start");
+    Click("Gameplay/Map/Start");
+    Click("Gameplay/Map/Start");
     world.StepSeconds(2.5f);
     const std::string cats = "Gameplay/Categories/Content/";
     auto* shoes = world.Find(cats + "shoes")->GetComponent<engine::ui::Image>();
     const auto bare = shoes->shownSprite();
-    world.Click(cats + "shoes");
+    Click(cats + "shoes");
     world.Step();
     EXPECT_TRUE(world.Shown(cats + "shoes/Open"));
     EXPECT_EQ(shoes->shownSprite(), bare) << "opening alone does not light the worn look";
-    world.Click("Gameplay/Items/Content/shoes_1");
+    Click("Gameplay/Items/Content/shoes_1");
     const auto worn = shoes->shownSprite();
     EXPECT_NE(worn, bare);
-    world.Click(cats + "hair");
+    Click(cats + "hair");
     world.StepSeconds(2.2f);
     EXPECT_FALSE(world.Shown(cats + "shoes/Open"));
     EXPECT_TRUE(world.Shown(cats + "hair/Open"));
@@ -341,8 +528,8 @@ double Luminance(double r, double g, double b) {
 double Contrast(double la, double lb) { return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05); }
 
 TEST_F(Layout, TheItemStripPanelStandsOutOnEveryBackdrop) {
-    world.Click("Gameplay/Map/Start");
-    world.Click("Gameplay/Map/Start");
+    Click("Gameplay/Map/Start");
+    Click("Gameplay/Map/Start");
     world.StepSeconds(2.5f);
     Object* strip = world.Find("Gameplay/Items");
     const Rect sr = strip->WorldRect();
