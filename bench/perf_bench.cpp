@@ -20,9 +20,11 @@
 #include "core/save_manager.h"
 #include "core/user_data_service.h"
 #include "engine/audio.h"
+#include "engine/component.h"
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "engine/object.h"
 #include "engine/random.h"
 #include "engine/resources.h"
 #include "engine/sdl/image_codec.h"
@@ -34,6 +36,7 @@
 #include "engine/ui/canvas.h"
 #include "scenes/launch_scene.h"
 #include "scenes/scenes.h"
+#include "levels/map.h"
 #include "wardrobe/game_manager.h"
 
 namespace {
@@ -379,6 +382,68 @@ void BM_ReloadLongestFrame(benchmark::State& state) {
     e.Shutdown();
 }
 BENCHMARK(BM_ReloadLongestFrame)->UseManualTime()->Iterations(24)->Unit(benchmark::kMillisecond);
+
+// Asks for the next load from inside a frame, as the game's buttons do, so the frame that removes the old scene
+// and builds the new one is measured with the rest.
+class ReloadInFrame : public engine::ComponentOf<ReloadInFrame> {
+  protected:
+    void Update() override {
+        if (asked_) return;
+        asked_ = true;
+        engine::Engine::Get().LoadScene(0);
+    }
+
+  private:
+    bool asked_ = false;
+};
+
+// As the game goes from a won contest to the next level: the map decodes the next level's backdrops and theme
+// ahead while the contest plays (frames run until they are decoded, at most the nine seconds of wall time the
+// votes take before the win screen), then the reload is asked for inside a frame (the roulette's, which has no
+// loading screen); the longest of that frame and the 30 after it.
+void BM_ReloadAfterContestLongestFrame(benchmark::State& state) {
+    Quiet();
+    std::string error;
+    auto platform = OpenHeadless(&error);
+    if (!platform) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    engine::Engine e;
+    platform->Install(e);
+    UseAssets(e);
+    e.RegisterScene(0, "Gameplay", [] { scenes::BuildGameplayScene(); });
+    e.LoadScene(0);
+    const auto frame = [&] {
+        const auto t0 = Clock::now();
+        e.Step(1.0f / 60);
+        platform->Present();
+        return Ms(Clock::now() - t0);
+    };
+    for (int i = 0; i < 10; ++i) frame();
+    double worst = 0, sum = 0;
+    for (auto _ : state) {
+        if (auto* map = e.FindObjectOfType<Map>()) map->PrefetchNextLevel(true);
+        auto& res = e.Service<engine::Resources>();
+        const auto decoded = [&] {
+            const auto wanted = res.Prefetched();
+            return std::all_of(wanted.begin(), wanted.end(), [&](const std::string& p) { return res.IsDecoded(p); });
+        };
+        const auto contestEnd = Clock::now() + std::chrono::seconds(9);
+        for (int i = 0; i < 60 || (!decoded() && Clock::now() < contestEnd); ++i) frame();
+        SaveManager::SaveCurrLevel((SaveManager::GetCurrLevel() + 1) % 12);
+        engine::Object::Create("Reload")->AddComponent<ReloadInFrame>();
+        double longest = 0;
+        for (int i = 0; i < 31; ++i) longest = std::max(longest, frame());
+        state.SetIterationTime(longest / 1000);
+        worst = std::max(worst, longest);
+        sum += longest;
+    }
+    state.counters["worst_ms"] = worst;
+    state.counters["mean_longest_ms"] = sum / static_cast<double>(state.iterations());
+    e.Shutdown();
+}
+BENCHMARK(BM_ReloadAfterContestLongestFrame)->UseManualTime()->Iterations(12)->Unit(benchmark::kMillisecond);
 
 // --- the item list at 1x, 10x and 20x -----------------------------------------------------------------------
 

@@ -22,8 +22,18 @@ const Picture* Sprite::Pixels() {
     return picture.get();
 }
 
-void Sprite::DropPixels() {
-    if (source) picture.reset();
+bool Sprite::Prepare() {
+    if (!prepared_) {
+        prepared_ = true;
+        Pixels();
+    }
+    return !failed_;
+}
+
+void Sprite::DropPixels(bool decodeOnNextDraw) {
+    if (!source) return;
+    picture.reset();
+    if (decodeOnNextDraw) prepared_ = false;
 }
 
 }  // namespace engine

@@ -38,8 +38,12 @@ struct Sprite {
     // The pixels, decoded now when a lazy sprite has none yet; null when there are none (a file that does not
     // decode, which is reported once and not tried again, or a sprite made without pixels).
     const Picture* Pixels();
-    // A lazy sprite lets its pixels go (the next Pixels() decodes them again); others keep theirs.
-    void DropPixels();
+    // A lazy sprite lets its pixels go (the next Pixels() decodes them again; so does the next draw unless
+    // `decodeOnNextDraw` is false, which is for a renderer that keeps its texture); others keep theirs.
+    void DropPixels(bool decodeOnNextDraw = true);
+    // What drawing calls: decodes when the sprite has not been drawn yet (or its pixels were dropped for
+    // drawing again). False when its pixels do not decode.
+    bool Prepare();
     bool DecodeFailed() const { return failed_; }
 
     static std::shared_ptr<Sprite> FromPicture(std::string name, std::shared_ptr<const Picture> picture,
@@ -47,6 +51,7 @@ struct Sprite {
 
 private:
     bool failed_ = false;
+    bool prepared_ = false;
 };
 
 using SpritePtr = std::shared_ptr<Sprite>;

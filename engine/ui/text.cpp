@@ -110,7 +110,7 @@ void RichText::Draw(DrawList& out, const DrawContext& ctx) const {
     cmd.runs = runs();
     // Inline icons loaded by name decode on their first draw.
     for (const auto& run : cmd.runs)
-        if (run.icon) run.icon->Pixels();
+        if (run.icon) run.icon->Prepare();
     out.commands.push_back(std::move(cmd));
 }
 

@@ -14,6 +14,7 @@
 
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/ui/image.h"
 #include "support/test_world.h"
 
 using namespace engine;
@@ -205,6 +206,17 @@ TEST_F(LazyResourcesTest, ALazySpriteIsSizedFromItsHeaderAndDecodesWhenFirstAske
     ASSERT_TRUE(lazy->Pixels());
     EXPECT_EQ(Decodes("dress_1"), 2);
 
+    // A renderer holding its texture lets the pixels go without the next draw decoding them again.
+    EXPECT_TRUE(lazy->Prepare());
+    lazy->DropPixels(false);
+    EXPECT_TRUE(lazy->Prepare());
+    EXPECT_FALSE(lazy->picture);
+    EXPECT_EQ(Decodes("dress_1"), 2);
+    lazy->DropPixels();
+    EXPECT_TRUE(lazy->Prepare());
+    EXPECT_TRUE(lazy->picture);
+    EXPECT_EQ(Decodes("dress_1"), 3);
+
     // A sprite made from pixels keeps them.
     auto made = Sprite::FromPicture("made", std::make_shared<const Picture>(2, 2), {0, 0, 2, 2}, {0.5f, 0.5f});
     made->DropPixels();
@@ -235,6 +247,35 @@ TEST_F(LazyResourcesTest, FilesThatCannotBeShownAreReportedOnceWhereverTheyAreFo
                   {LogLevel::Warning, "Picture " + file("broken_1.png") + " cannot be shown: cut short"}}));
     EXPECT_EQ(Decodes("bad_1"), 0);
     EXPECT_EQ(Decodes("broken_1"), 1);
+}
+
+// An image decodes its sprite when it is first drawn; one whose pixels do not decode draws as an image
+// without a sprite, a plain rect in its colour, as it did when such a file gave no sprite at all.
+TEST_F(LazyResourcesTest, AnImageDecodesItsSpriteWhenFirstDrawn) {
+    File("hat_1", 8, 4);
+    File("broken_hat");
+    ui::Image* shown = nullptr;
+    ui::Image* broken = nullptr;
+    world.engine().Build([&] {
+        shown = Object::Create("Shown")->AddComponent<ui::Image>();
+        shown->sprite = res().LazySprite("hat_1");
+        broken = Object::Create("Broken")->AddComponent<ui::Image>();
+        broken->sprite = res().LazySprite("broken_hat");
+        broken->color = {10, 20, 30, 255};
+    });
+    ASSERT_TRUE(shown->sprite && broken->sprite);
+    EXPECT_EQ(Decodes("hat_1"), 0);
+    world.Step(3);
+    EXPECT_TRUE(shown->sprite->picture);
+    EXPECT_EQ(Decodes("hat_1"), 1);
+    EXPECT_EQ(Decodes("broken_hat"), 1);
+    const auto& commands = world.engine().Service<Renderer>().Last().commands;
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].kind, DrawCommand::Kind::Sprite);
+    EXPECT_EQ(commands[0].sprite, shown->sprite);
+    EXPECT_EQ(commands[1].kind, DrawCommand::Kind::Fill);
+    EXPECT_EQ(commands[1].color, (Color{10, 20, 30, 255}));
+    EXPECT_EQ(world.log().Lines().size(), 1u);
 }
 
 TEST_F(LazyResourcesTest, PicturesDecodedAheadAreHandedOverAndHeldUntilTheNextSceneHasStarted) {
