@@ -573,4 +573,48 @@ TEST_F(Layout, TheItemStripPanelStandsOutOnEveryBackdrop) {
     }
 }
 
+
+// A backdrop's details keep away from where she stands: no trunk, post, building edge or balloon string between
+// her feet. Her standing place is the lower third of her figure (knees to soles, the width of her whole figure)
+// on the screen, looked up in each backdrop as the dressing screen shows it; there each row of the backdrop
+// must be nearly even (the horizon and the floor's faint lines pass, an edge standing up does not).
+TEST_F(Layout, EveryBackdropIsPlainWhereSheStands) {
+    Click("Gameplay/Map/Start");
+    Click("Gameplay/Map/Start");
+    world.StepSeconds(2.5f);
+    const auto parts = WornParts(world);
+    ASSERT_FALSE(parts.empty());
+    const Rect fig = parts.front().second;  // the figure, painted
+    const Rect stand{fig.x, fig.y + fig.h * 0.62f, fig.w, fig.h * 0.38f};
+    const Rect bg = world.Find("Gameplay/Girl/bg")->WorldRect();
+    // The mean, over the rows of her standing place, of each row's spread of luminance (0..1).
+    constexpr double kMaxRowSpread = 0.04;
+    int checked = 0;
+    for (const auto& f : fs::directory_iterator(kAssets / "stickers" / "bg")) {
+        Surface s(f.path());
+        ASSERT_TRUE(s.ok()) << f.path();
+        const int x0 = static_cast<int>((stand.x - bg.x) / bg.w * static_cast<float>(s.w()));
+        const int x1 = static_cast<int>((stand.x + stand.w - bg.x) / bg.w * static_cast<float>(s.w()));
+        const int y0 = static_cast<int>((stand.y - bg.y) / bg.h * static_cast<float>(s.h()));
+        const int y1 = static_cast<int>((stand.y + stand.h - bg.y) / bg.h * static_cast<float>(s.h()));
+        ASSERT_TRUE(x0 >= 0 && y0 >= 0 && x1 <= s.w() && y1 <= s.h() && x1 > x0 && y1 > y0) << f.path();
+        double spread = 0;
+        for (int y = y0; y < y1; ++y) {
+            double sum = 0, sq = 0;
+            for (int x = x0; x < x1; ++x) {
+                const uint32_t v = s.At(x, y);
+                const double l = Luminance(((v >> 16) & 255) / 255.0, ((v >> 8) & 255) / 255.0, (v & 255) / 255.0);
+                sum += l, sq += l * l;
+            }
+            const double n = x1 - x0, mean = sum / n;
+            spread += std::sqrt(std::max(0.0, sq / n - mean * mean));
+        }
+        spread /= y1 - y0;
+        EXPECT_LT(spread, kMaxRowSpread) << f.path().filename() << " where she stands, backdrop px (" << x0 << ", " << y0
+                                         << ") to (" << x1 << ", " << y1 << ")";
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tools/art/art.h"
+#include "tools/art/figure.h"
 #include "tools/art/pictures.h"
 
 namespace {
@@ -340,4 +341,67 @@ TEST(ArtButtons, MakeUpCategoriesHaveIconsOfTheirOwn) {
     }
     for (size_t i = 0; i < icons.size(); ++i)
         for (size_t j = i + 1; j < icons.size(); ++j) EXPECT_GT(thumbs::Difference(icons[i], icons[j]), 8.0) << i << j;
+}
+
+// The six girls differ in face and base hair, not only in colours: in the head region (crown to chin, ear to
+// ear) the painted outlines of any two differ on more than a set share of the pixels. Colours play no part, so
+// two girls with one face and one haircut fail however different their skin.
+TEST(ArtGirls, EachPairDiffersInFaceAndHairOutline) {
+    constexpr int kX0 = 250, kY0 = 110, kX1 = 470, kY1 = 370;  // the head on the 720 x 1280 figure canvas
+    constexpr double kMinShare = 0.008;  // one outline for two girls gives 0
+    std::vector<std::vector<bool>> masks;
+    for (int g = 1; g <= 6; ++g) {
+        auto s = LoadPng(kAssets / "girls" / ("girl_" + std::to_string(g) + ".png"));
+        ASSERT_EQ(cairo_image_surface_get_width(s.get()), 720);
+        std::vector<bool> m;
+        for (int y = kY0; y < kY1; ++y)
+            for (int x = kX0; x < kX1; ++x) m.push_back(Alpha(s.get(), x, y) > 128);
+        masks.push_back(std::move(m));
+    }
+    for (size_t a = 0; a < masks.size(); ++a)
+        for (size_t b = a + 1; b < masks.size(); ++b) {
+            size_t differ = 0;
+            for (size_t i = 0; i < masks[a].size(); ++i) differ += masks[a][i] != masks[b][i];
+            const double share = static_cast<double>(differ) / static_cast<double>(masks[a].size());
+            EXPECT_GT(share, kMinShare) << "girl_" << a + 1 << " and girl_" << b + 1;
+        }
+}
+
+// Whatever hair item she wears hides her base hair: the pixels of a girl's picture in her base hair's colour
+// (the face's opening aside, where brows share that colour and every hair item leaves the face bare) all lie
+// under the item's paint, but for a few on anti-aliased edges.
+TEST(ArtGirls, EveryHairItemCoversEachGirlsBaseHair) {
+    struct Girl {
+        art::SurfacePtr picture;
+        std::vector<std::pair<int, int>> hair;
+    };
+    std::vector<Girl> girls;
+    for (int g = 1; g <= 6; ++g) {
+        Girl girl{LoadPng(kAssets / "girls" / ("girl_" + std::to_string(g) + ".png")), {}};
+        const art::Rgb h = art::LookForGirl(g).base_hair;
+        cairo_surface_t* s = girl.picture.get();
+        for (int y = 100; y < 272; ++y)  // crown to ears: below, the jaw's outline comes near some hair colours
+            for (int x = 250; x < 470; ++x) {
+                if (y > 166 && std::abs(x - 360) < 72) continue;  // the face's opening
+                const int a = Alpha(s, x, y);
+                if (a < 200) continue;
+                const unsigned char* px = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s) + x * 4;
+                const double r = px[2] / 255.0 * 255 / a, gr = px[1] / 255.0 * 255 / a, b = px[0] / 255.0 * 255 / a;
+                if (std::max({std::abs(r - h.r), std::abs(gr - h.g), std::abs(b - h.b)}) < 0.16) girl.hair.push_back({x, y});
+            }
+        ASSERT_GT(girl.hair.size(), 1000u) << "girl_" << g << "'s base hair is found";
+        girls.push_back(std::move(girl));
+    }
+    int checked = 0;
+    for (const auto& f : fs::directory_iterator(kAssets / "stickers" / "hair")) {
+        auto item = LoadPng(f.path());
+        for (size_t g = 0; g < girls.size(); ++g) {
+            size_t open = 0;
+            for (const auto& [x, y] : girls[g].hair) open += Alpha(item.get(), x, y) < 128;
+            EXPECT_LE(open, girls[g].hair.size() / 100) << f.path().filename() << " leaves girl_" << g + 1
+                                                        << "'s base hair showing";
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
 }

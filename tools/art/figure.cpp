@@ -106,9 +106,17 @@ GirlLook LookForGirl(int index) {
         {0x8d5a3b, 0x3b2315, 0x1d120c, 0xa8485c, 0xc8e6c9, 0x0f0a07, false},
         {0xffe3d0, 0x4f6fd0, 0xb58a5a, 0xf08aa0, 0xffccbc, 0x8a6a40, true},
     };
-    const Row& r = kRows[std::clamp(index, 0, 6)];
+    using F = GirlLook::Face;
+    using B = GirlLook::BaseHair;
+    static const std::pair<F, B> kShapes[] = {{F::kOval, B::kSleek},     {F::kOval, B::kCrop},    {F::kHeart, B::kCurls},
+                                              {F::kRound, B::kOverEars}, {F::kSquare, B::kQuiff}, {F::kLong, B::kSleek},
+                                              {F::kHeart, B::kSidePart}};
+    const int i = std::clamp(index, 0, 6);
+    const Row& r = kRows[i];
     GirlLook look{Hex(r.skin), Hex(r.eyes), Hex(r.brows), Hex(r.lips), Hex(r.under), Hex(r.hair), r.freckles};
     look.rival = index <= 0;
+    look.face = kShapes[i].first;
+    look.hair = kShapes[i].second;
     return look;
 }
 
@@ -246,24 +254,83 @@ void Neck(cairo_t* c) {
     cairo_close_path(c);
 }
 
-std::vector<PathFn> HeadParts() {
+// The lower face: cheek width at the mouth, jaw width near the chin, and the chin's depth (in head radii).
+struct Jaw {
+    double cheek, jaw, chin;
+};
+Jaw JawFor(GirlLook::Face f) {
+    switch (f) {
+        case GirlLook::Face::kRound: return {0.94, 0.56, 0.97};
+        case GirlLook::Face::kHeart: return {0.72, 0.18, 1.08};
+        case GirlLook::Face::kSquare: return {0.92, 0.66, 1.0};
+        case GirlLook::Face::kLong: return {0.7, 0.3, 1.14};
+        case GirlLook::Face::kOval: break;
+    }
+    return {0.8, 0.35, 1.04};
+}
+
+std::vector<PathFn> HeadParts(GirlLook::Face face = GirlLook::Face::kOval) {
+    const Jaw j = JawFor(face);
     return {
         [](cairo_t* c) { Ellipse(c, kCx - kEarDx, kEarY, 12, 20, 0.15); },
         [](cairo_t* c) { Ellipse(c, kCx + kEarDx, kEarY, 12, 20, -0.15); },
-        [](cairo_t* c) {
-            // Head: rounder at the top, a soft chin.
+        [j](cairo_t* c) {
+            // Head: the crown the same for every girl (hats and hair sit on it), the jaw and chin her own.
             SmoothClosed(c, {{kCx, kHeadY - kHeadRy},
                              {kCx + kHeadRx * 0.78, kHeadY - kHeadRy * 0.68},
                              {kCx + kHeadRx, kHeadY},
-                             {kCx + kHeadRx * 0.8, kHeadY + kHeadRy * 0.6},
-                             {kCx + kHeadRx * 0.35, kHeadY + kHeadRy * 0.97},
-                             {kCx, kHeadY + kHeadRy * 1.04},
-                             {kCx - kHeadRx * 0.35, kHeadY + kHeadRy * 0.97},
-                             {kCx - kHeadRx * 0.8, kHeadY + kHeadRy * 0.6},
+                             {kCx + kHeadRx * j.cheek, kHeadY + kHeadRy * 0.6},
+                             {kCx + kHeadRx * j.jaw, kHeadY + kHeadRy * (j.chin - 0.07)},
+                             {kCx, kHeadY + kHeadRy * j.chin},
+                             {kCx - kHeadRx * j.jaw, kHeadY + kHeadRy * (j.chin - 0.07)},
+                             {kCx - kHeadRx * j.cheek, kHeadY + kHeadRy * 0.6},
                              {kCx - kHeadRx, kHeadY},
                              {kCx - kHeadRx * 0.78, kHeadY - kHeadRy * 0.68}});
         },
     };
+}
+
+// The base hair's outline. Every style stays inside the close cap that even tied-back hair items cover (the
+// crown to 12 above the head, the sides to the ears) and leaves the forehead as the crop does, so a hair item
+// worn over it hides it whole.
+std::vector<Pt> BaseHairOutline(GirlLook::BaseHair style) {
+    using B = GirlLook::BaseHair;
+    std::vector<Pt> pts;
+    const double side_low = style == B::kOverEars ? kHeadY + 26 : kHeadY + 6;
+    const double side_out = style == B::kOverEars ? kHeadRx + 5 : (style == B::kCurls ? kHeadRx + 7 : kHeadRx + 3);
+    const double crown = style == B::kSleek     ? kHeadRy * 1.0
+                         : style == B::kCurls    ? kHeadRy * 1.1
+                                                 : kHeadRy * 1.04;
+    // Around the crown from the left ear to the right one.
+    const int n = 24;
+    for (int k = 0; k <= n; ++k) {
+        const double t = M_PI * (1 + static_cast<double>(k) / n);  // pi .. 2 pi, over the top
+        double rx = side_out, ry = crown;
+        if (style == B::kQuiff) ry += 10 * std::exp(-std::pow((t - M_PI * 1.35) / 0.25, 2));  // a lift over one brow
+
+        if (style == B::kCurls) {
+            rx += 3 * std::cos(t * 14), ry += 3 * std::cos(t * 14);
+        }
+        pts.push_back({kCx + rx * std::cos(t), kHeadY + 6 + ry * std::sin(t)});
+    }
+    // Down the right side to the ear, then the hairline across the forehead back to the left. Hair over the
+    // ears keeps outside the face's opening (which reaches 80 either side of her nose).
+    const double inner = style == B::kOverEars ? kHeadRx + 1 : kHeadRx - 2;
+    pts.push_back({kCx + side_out - 2, side_low});
+    pts.push_back({kCx + inner, side_low - 8});
+    if (style == B::kOverEars) pts.push_back({kCx + inner, kHeadY - 20});
+    // The hairline stays above the highest one a hair item has (a parted fringe, 156 at the parting).
+    pts.push_back({kCx + kHeadRx - 3, kHeadY - 50});
+    pts.push_back({kCx + 52, kHeadY - 68});
+    pts.push_back({kCx + 35, kHeadY - 85});
+    pts.push_back({kCx, kHeadY - 86});
+    pts.push_back({kCx - 35, kHeadY - 85});
+    pts.push_back({kCx - 52, kHeadY - 68});
+    pts.push_back({kCx - kHeadRx + 3, kHeadY - 50});
+    if (style == B::kOverEars) pts.push_back({kCx - inner, kHeadY - 20});
+    pts.push_back({kCx - inner, side_low - 8});
+    pts.push_back({kCx - side_out + 2, side_low});
+    return pts;
 }
 
 Fabric SkinFabric(Rgb skin) {
@@ -333,7 +400,7 @@ void DrawGirl(cairo_t* cr, const GirlLook& look) {
         Ellipse(c, kCx, 335, 36, 16);
         cairo_fill(c);
     });
-    Piece(cr, HeadParts(), skin, Box{250, 120, 470, 410}, 2.5, [&](cairo_t* c) {
+    Piece(cr, HeadParts(look.face), skin, Box{250, 120, 470, 410}, 2.5, [&](cairo_t* c) {
         SetColor(c, line, 0.35);
         for (int s : {-1, 1}) {
             Ellipse(c, kCx + s * (kEarDx + 1), kEarY, 5, 11);
@@ -341,35 +408,51 @@ void DrawGirl(cairo_t* cr, const GirlLook& look) {
         }
     });
     Face(cr, look, true);
-    // Base hair: a close crop, always hidden under a hair item.
+    // Base hair: her own short style, always hidden under a hair item.
     cairo_save(cr);
     cairo_new_path(cr);
-    cairo_move_to(cr, kCx - kHeadRx - 3, kHeadY + 6);
-    cairo_curve_to(cr, kCx - kHeadRx - 8, kHeadY - kHeadRy * 1.2, kCx + kHeadRx + 8, kHeadY - kHeadRy * 1.2,
-                   kCx + kHeadRx + 3, kHeadY + 6);
-    cairo_curve_to(cr, kCx + kHeadRx - 6, kHeadY - 50, kCx + 30, kHeadY - 74, kCx, kHeadY - 70);
-    cairo_curve_to(cr, kCx - 30, kHeadY - 74, kCx - kHeadRx + 6, kHeadY - 50, kCx - kHeadRx - 3, kHeadY + 6);
+    const auto outline = BaseHairOutline(look.hair);
+    cairo_move_to(cr, outline.front().x, outline.front().y);
+    for (std::size_t k = 1; k < outline.size(); ++k) cairo_line_to(cr, outline[k].x, outline[k].y);
     cairo_close_path(cr);
     SetColor(cr, look.base_hair);
     cairo_fill_preserve(cr);
     SetColor(cr, Darker(look.base_hair, 0.4));
     cairo_set_line_width(cr, 2.5);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke_preserve(cr);
-    // Combed-back strands and a shine, so the crop reads as hair rather than a band.
+    // Strands and a shine, so the style reads as hair rather than a band: combed back, parted, or curled.
     cairo_clip(cr);
     SetColor(cr, Lighter(look.base_hair, 0.3), 0.6);
     cairo_set_line_width(cr, 1.6);
-    for (int k = -6; k <= 6; ++k) {
-        cairo_move_to(cr, kCx + k * 12, kHeadY - 66);
-        cairo_curve_to(cr, kCx + k * 14, kHeadY - 90, kCx + k * 10, kHeadY - 104, kCx + k * 4, kHeadY - 112);
-    }
-    for (int sd : {-1, 1}) {
-        cairo_move_to(cr, kCx + sd * 74, kHeadY);
-        cairo_curve_to(cr, kCx + sd * 76, kHeadY - 40, kCx + sd * 60, kHeadY - 80, kCx + sd * 30, kHeadY - 100);
+    using B = GirlLook::BaseHair;
+    if (look.hair == B::kCurls) {
+        for (int k = 0; k < 26; ++k) {
+            const double a = M_PI * (1.05 + 0.9 * (k % 13) / 12.0), rr = k < 13 ? kHeadRx * 0.95 : kHeadRx * 0.7;
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, kCx + rr * std::cos(a), kHeadY + rr * 1.1 * std::sin(a), 7, 0.3, 4.8);
+        }
+    } else {
+        const double part = look.hair == B::kSidePart ? 34 : (look.hair == B::kQuiff ? -20 : 0);
+        for (int k = -6; k <= 6; ++k) {
+            cairo_move_to(cr, kCx + k * 12, kHeadY - 82);
+            cairo_curve_to(cr, kCx + k * 14, kHeadY - 90, kCx + k * 10 + part * 0.3, kHeadY - 104,
+                           kCx + k * 4 + part, kHeadY - 112);
+        }
+        for (int sd : {-1, 1}) {
+            cairo_move_to(cr, kCx + sd * 74, look.hair == B::kOverEars ? kHeadY + 30 : kHeadY);
+            cairo_curve_to(cr, kCx + sd * 76, kHeadY - 40, kCx + sd * 60, kHeadY - 80, kCx + sd * 30, kHeadY - 100);
+        }
+        if (look.hair == B::kSidePart) {
+            SetColor(cr, Darker(look.base_hair, 0.45), 0.9);
+            cairo_set_line_width(cr, 3);
+            cairo_move_to(cr, kCx + part, kHeadY - 84);
+            cairo_line_to(cr, kCx + part * 0.8, kHeadY - 118);
+        }
     }
     cairo_stroke(cr);
-    SetColor(cr, Lighter(look.base_hair, 0.5), 0.35);
-    cairo_set_line_width(cr, 8);
+    SetColor(cr, Lighter(look.base_hair, 0.5), look.hair == B::kSleek ? 0.55 : 0.35);
+    cairo_set_line_width(cr, look.hair == B::kSleek ? 12 : 8);
     cairo_arc(cr, kCx, kHeadY + 8, kHeadRx, M_PI * 1.3, M_PI * 1.55);
     cairo_stroke(cr);
     cairo_restore(cr);

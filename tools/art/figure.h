@@ -61,6 +61,12 @@ struct GirlLook {
     Rgb base_hair;
     bool freckles = false;
     bool rival = false;  // winged eyeliner and a beauty mark: the opponent
+    // Her own face and base hair. The crown and the eyes, ears and mouth stay where every garment expects them;
+    // the jaw and chin change, and the base hair keeps inside the cap every hair item covers.
+    enum class Face { kOval, kRound, kHeart, kSquare, kLong };
+    enum class BaseHair { kCrop, kCurls, kOverEars, kQuiff, kSidePart, kSleek };
+    Face face = Face::kOval;
+    BaseHair hair = BaseHair::kCrop;
 };
 GirlLook LookForGirl(int index);  // 1..6; 0 is the opponent
 void DrawGirl(cairo_t* cr, const GirlLook& look);

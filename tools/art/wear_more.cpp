@@ -643,8 +643,32 @@ void DrawDog(cairo_t* cr, Rng& rng) {
     cairo_restore(cr);
 }
 
+namespace {
+
+// Where she stands on a 1080 x 1920 backdrop: the game shows it 1.175 times as large, reaching 189 units past
+// the screen's left edge, so her legs and feet cover this box. Nothing with an edge of its own (a trunk, a post,
+// a building's corner, a balloon's string) is drawn in it, so nothing pokes out between her feet.
+struct Zone {
+    double x0, y0, x1, y1;
+    bool Meets(double x, double y, double r) const { return x + r > x0 && x - r < x1 && y + r > y0 && y - r < y1; }
+};
+Zone StandZone(double W, double H) { return {W * 0.445, H * 0.535, W * 0.77, H * 0.73}; }
+
+// A random point whose disc of radius r keeps out of the zone (the last try wins if none does).
+Pt PointOutside(Rng& rng, const Zone& z, double x0, double x1, double y0, double y1, double r) {
+    Pt p{};
+    for (int k = 0; k < 40; ++k) {
+        p = {rng.Real(x0, x1), rng.Real(y0, y1)};
+        if (!z.Meets(p.x, p.y, r)) break;
+    }
+    return p;
+}
+
+}  // namespace
+
 void DrawBackdrop(cairo_t* cr, Rng& rng, int w, int h) {
     const double W = w, H = h;
+    const Zone zone = StandZone(W, H);
     const int kind = rng.Int(0, 9);
     const Rgb a = Lighter(PickFashionColor(rng), 0.35), b = Lighter(PickFashionColor(rng), 0.2);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, H);
@@ -674,6 +698,13 @@ void DrawBackdrop(cairo_t* cr, Rng& rng, int w, int h) {
             cairo_clip(cr);
             PaintFabric(cr, wall, Box{0, 0, W, floor_y});
             cairo_restore(cr);
+            // A plain dado with a rail below the wallpaper: the wall behind her legs stays quiet.
+            SetColor(cr, Darker(a, 0.12));
+            cairo_rectangle(cr, 0, zone.y0 - 30, W, floor_y - zone.y0 + 30);
+            cairo_fill(cr);
+            SetColor(cr, Hex(0xffffff), 0.85);
+            cairo_rectangle(cr, 0, zone.y0 - 44, W, 16);
+            cairo_fill(cr);
             floor(Hex(0xc8a27a));
             SetColor(cr, Hex(0xffffff));
             RoundRect(cr, W * 0.12, H * 0.16, W * 0.34, H * 0.3, 16);
@@ -686,11 +717,11 @@ void DrawBackdrop(cairo_t* cr, Rng& rng, int w, int h) {
             cairo_fill(cr);
             SetColor(cr, Hex(0x66bb6a));
             for (int k = 0; k < 6; ++k) {
-                Ellipse(cr, W * 0.82 + std::cos(k) * 40, floor_y - 160 + std::sin(k * 1.3) * 60, 30, 70, k * 0.6);
+                Ellipse(cr, W * 0.88 + std::cos(k) * 40, floor_y - 160 + std::sin(k * 1.3) * 60, 30, 70, k * 0.6);
                 cairo_fill(cr);
             }
             SetColor(cr, Hex(0xe07a5f));
-            Polygon(cr, {{W * 0.76, floor_y - 90}, {W * 0.88, floor_y - 90}, {W * 0.86, floor_y}, {W * 0.78, floor_y}});
+            Polygon(cr, {{W * 0.82, floor_y - 90}, {W * 0.94, floor_y - 90}, {W * 0.92, floor_y}, {W * 0.84, floor_y}});
             cairo_fill(cr);
             break;
         }
@@ -708,6 +739,14 @@ void DrawBackdrop(cairo_t* cr, Rng& rng, int w, int h) {
                         cairo_fill(cr);
                     }
             }
+            // A low garden wall along the pavement hides the houses' corners behind her legs.
+            const Rgb stone = Lighter(PickFashionColor(rng), 0.55);
+            SetColor(cr, stone);
+            cairo_rectangle(cr, 0, zone.y0 - 30, W, floor_y - zone.y0 + 30);
+            cairo_fill(cr);
+            SetColor(cr, Darker(stone, 0.15));
+            cairo_rectangle(cr, 0, zone.y0 - 50, W, 22);
+            cairo_fill(cr);
             floor(Hex(0xbdbdbd));
             break;
         }
@@ -749,8 +788,9 @@ void DrawBackdrop(cairo_t* cr, Rng& rng, int w, int h) {
             for (int k = 0; k < 5; ++k) {
                 const Rgb c = PickFashionColor(rng);
                 SetColor(cr, c, 0.35);
+                // Beams from the ceiling that end above her knees.
                 const double x = W * (0.1 + 0.2 * k);
-                Polygon(cr, {{x, 0}, {x - 200, H * 0.8}, {x + 200, H * 0.8}});
+                Polygon(cr, {{x, 0}, {x - 200, zone.y0 - 20}, {x + 200, zone.y0 - 20}});
                 cairo_fill(cr);
             }
             SetColor(cr, Hex(0xd0d0e0));
@@ -764,11 +804,17 @@ void DrawBackdrop(cairo_t* cr, Rng& rng, int w, int h) {
             cairo_paint(cr);
             SetColor(cr, Hex(0xffffff), 0.7);
             for (int k = 0; k < 30; ++k) {
-                Star(cr, rng.Real(0, W), rng.Real(0, floor_y), rng.Real(8, 22), 4, 4);
+                const double r = rng.Real(8, 22);
+                const Pt p = PointOutside(rng, zone, 0, W, 0, floor_y, r);
+                Star(cr, p.x, p.y, r, 4, 4);
                 cairo_fill(cr);
             }
             SetColor(cr, Hex(0xc62828));
-            Polygon(cr, {{W * 0.4, floor_y - 200}, {W * 0.6, floor_y - 200}, {W, H}, {0, H}});
+            {
+                // The carpet runs up to where she stands; its edges pass either side of her.
+                const double mid = (zone.x0 + zone.x1) / 2, half = (zone.x1 - zone.x0) / 2 + 40;
+                Polygon(cr, {{mid - half, zone.y0}, {mid + half, zone.y0}, {mid + half * 2.4, H}, {mid - half * 2.4, H}});
+            }
             cairo_fill(cr);
             SetColor(cr, Hex(0xd4af37));
             for (int s : {-1, 1}) {
@@ -799,15 +845,17 @@ void DrawBackdrop(cairo_t* cr, Rng& rng, int w, int h) {
             SetColor(cr, Hex(0xffffff));
             cairo_rectangle(cr, 0, floor_y, W, H);
             cairo_fill(cr);
-            for (int k = 0; k < 4; ++k) {
-                const double tx = W * (0.1 + 0.27 * k);
+            for (double f : {0.06, 0.28, 0.94}) {  // none behind her
+                const double tx = W * f;
                 SetColor(cr, Hex(0x2e7d32));
                 Polygon(cr, {{tx, floor_y - 420}, {tx - 120, floor_y}, {tx + 120, floor_y}});
                 cairo_fill(cr);
             }
             SetColor(cr, Hex(0xffffff), 0.9);
             for (int k = 0; k < 60; ++k) {
-                cairo_arc(cr, rng.Real(0, W), rng.Real(0, H), rng.Real(4, 12), 0, 2 * M_PI);
+                const double r = rng.Real(4, 12);
+                const Pt p = PointOutside(rng, zone, 0, W, 0, H, r);
+                cairo_arc(cr, p.x, p.y, r, 0, 2 * M_PI);
                 cairo_fill(cr);
             }
             break;
@@ -815,7 +863,9 @@ void DrawBackdrop(cairo_t* cr, Rng& rng, int w, int h) {
         case 8: {  // party
             floor(Hex(0xf8bbd0));
             for (int k = 0; k < 9; ++k) {
-                const double bx = rng.Real(60, W - 60), by = rng.Real(150, H * 0.55);
+                double bx = rng.Real(60, W - 60), by = rng.Real(150, H * 0.55);
+                for (int t = 0; t < 40 && zone.Meets(bx, by + 150, 150 + 62); ++t)  // string included
+                    bx = rng.Real(60, W - 60), by = rng.Real(150, H * 0.55);
                 const Rgb c = PickFashionColor(rng);
                 SetColor(cr, Darker(c, 0.3));
                 cairo_set_line_width(cr, 3);
@@ -834,12 +884,16 @@ void DrawBackdrop(cairo_t* cr, Rng& rng, int w, int h) {
         default: {  // bokeh gradient
             for (int k = 0; k < 40; ++k) {
                 SetColor(cr, Hex(0xffffff), rng.Real(0.1, 0.35));
-                cairo_arc(cr, rng.Real(0, W), rng.Real(0, H), rng.Real(30, 140), 0, 2 * M_PI);
+                const double r = rng.Real(30, 140);
+                const Pt p = PointOutside(rng, zone, 0, W, 0, H, r);
+                cairo_arc(cr, p.x, p.y, r, 0, 2 * M_PI);
                 cairo_fill(cr);
             }
             SetColor(cr, Hex(0xffffff), 0.6);
             for (int k = 0; k < 14; ++k) {
-                Heart(cr, rng.Real(0, W), rng.Real(0, H), rng.Real(14, 34));
+                const double r = rng.Real(14, 34);
+                const Pt p = PointOutside(rng, zone, 0, W, 0, H, r * 1.5);
+                Heart(cr, p.x, p.y, r);
                 cairo_fill(cr);
             }
             break;
