@@ -4,7 +4,7 @@
 #   scripts/fuzz.sh TARGET [ARGS...]     build, then run build-fuzz/bin/TARGET on its corpus folder
 #                                        (build-fuzz/corpus/TARGET, seeded from fuzz/seeds/TARGET), e.g.
 #   scripts/fuzz.sh fuzz_save_loader -runs=10000000 -jobs=2 -workers=2
-# Targets: fuzz_save_loader, fuzz_date_parser, fuzz_script_parser, fuzz_picture_header.
+# Targets: fuzz_save_loader, fuzz_date_parser, fuzz_script_parser, fuzz_picture_header, fuzz_promo_marker.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -18,7 +18,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DMODAVEL_FUZZ=ON -DMODAVEL_ART=OFF -DMODAVEL_BENCH=OFF >/dev/null
-targets=(fuzz_save_loader fuzz_date_parser fuzz_script_parser fuzz_picture_header)
+targets=(fuzz_save_loader fuzz_date_parser fuzz_script_parser fuzz_picture_header fuzz_promo_marker)
 cmake --build build-fuzz -j "${FUZZ_BUILD_JOBS:-6}" --target "${targets[@]}"
 [ $# -eq 0 ] && exit 0
 target=$1; shift
