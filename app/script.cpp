@@ -443,7 +443,9 @@ bool ScriptRunner::StepFrames(long long n) {
 ScriptRunner::Result ScriptRunner::Run(const std::vector<ScriptCommand>& commands, const std::string& scriptName) {
     for (const auto& c : commands) {
         std::string why = Execute(c);
-        if (why.empty() && closed_) why = "the app closed";
+        // A random player may quit the game (back twice on the menu): that ends a soak, not a failure.
+        const bool soakQuit = c.kind == ScriptCommand::Kind::Soak && engine_.QuitRequested();
+        if (why.empty() && closed_ && !soakQuit) why = "the app closed";
         if (why.empty()) continue;
         Result r;
         r.ok = false;
@@ -695,7 +697,7 @@ std::string ScriptRunner::Soak(const Duration& length, unsigned seed) {
     const long long stuckLimit = static_cast<long long>(std::ceil(30.0 / frameTime_));
     std::mt19937 rng(seed);
     const auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
-    const long long end = frames_ + *total;
+    const long long start = frames_, end = frames_ + *total;
     long long lastForward = frames_;
     long long taps = 0, drags = 0, backs = 0, answers = 0, missed = 0;
     auto& input = engine_.Service<engine::Input>();
@@ -747,7 +749,10 @@ std::string ScriptRunner::Soak(const Duration& length, unsigned seed) {
     }
     engine::Log::Info("Soak: " + std::to_string(taps) + " taps (" + std::to_string(missed) + " missed), " +
                       std::to_string(drags) + " drags, " + std::to_string(backs) + " back presses, " +
-                      std::to_string(answers) + " advert answers in " + std::to_string(*total) + " frames");
+                      std::to_string(answers) + " advert answers in " +
+                      (closed_ && engine_.QuitRequested()
+                           ? std::to_string(frames_ - start) + " of " + std::to_string(*total) + " frames; the game quit"
+                           : std::to_string(*total) + " frames"));
     return {};
 }
 

@@ -135,6 +135,29 @@ TEST_F(DemoScript, ASoakTapsWhatIsReachableForItsWholeLength) {
     EXPECT_NE(dump.find("Clicked "), std::string::npos);  // the demo's one button was tapped
 }
 
+// A random player may quit the game (back twice on the menu): the soak ends there without failing and says how
+// far it got; any other line cut short by the app closing still fails.
+TEST(SoakQuit, AQuitTheGameAsksForEndsTheSoakWithoutFailing) {
+    for (const bool soak : {true, false}) {
+        testing_support::TestWorld world;
+        int frames = 0;
+        app::ScriptRunner runner(world.engine(), world.frameTime(), [&] {
+            world.Step();
+            if (++frames == 100) world.engine().Quit();  // what the menu's second back press does
+            return !world.engine().QuitRequested();
+        });
+        const auto parsed = app::ParseScript(soak ? "soak 10s 5\n" : "wait 10s\n");
+        ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+        const auto r = runner.Run(parsed.commands, "quit.txt");
+        EXPECT_EQ(r.ok, soak) << r.message;
+        if (soak) {
+            EXPECT_TRUE(world.log().Contains("in 99 of 600 frames; the game quit"));
+        } else {
+            EXPECT_NE(r.message.find("the app closed"), std::string::npos) << r.message;
+        }
+    }
+}
+
 TEST_F(DemoScript, AFailingLineEndsTheRunNamingItsLineAndCommand) {
     struct Case {
         std::string script;
