@@ -174,6 +174,24 @@ bool AdNetwork::Chance(float p) const {
 
 void AdNetwork::Later(float delay, std::function<void()> fn) { queue_.push_back({Now() + delay, std::move(fn)}); }
 
+int AdNetwork::LogRequest(Request::Kind kind, const std::string& placement) {
+    if (!keepLog_) return -1;
+    Request r;
+    r.kind = kind;
+    r.placement = placement;
+    r.queued = kind == Request::Kind::Load ? 1 : 0;
+    log_.push_back(std::move(r));
+    return static_cast<int>(log_.size()) - 1;
+}
+
+// Called before the listener runs: what it asks for may add requests to the log.
+void AdNetwork::Delivered(int request, bool reached) {
+    if (auto* r = Logged(request)) {
+        r->queued = std::max(0, r->queued - 1);
+        if (reached) ++r->answers;
+    }
+}
+
 int AdNetwork::Loads(const std::string& placementId) const {
     auto it = loads_.find(placementId);
     return it == loads_.end() ? 0 : it->second;
@@ -216,9 +234,11 @@ void AdNetwork::Load(const std::string& placementId, std::weak_ptr<IAdsLoadListe
         outcome = Outcome::Failed;
     else if (!Chance(settings.fill))
         outcome = Outcome::NoFill;
-    Later(settings.latency, [this, placementId, listener, outcome] {
+    const int request = LogRequest(Request::Kind::Load, placementId);
+    Later(settings.latency, [this, placementId, listener, outcome, request] {
         if (outcome == Outcome::Loaded) loaded_[placementId] = true;
         auto l = listener.lock();
+        Delivered(request, l != nullptr);
         if (!l) return;
         switch (outcome) {
             case Outcome::Loaded: l->OnAdLoaded(placementId); break;
@@ -237,9 +257,13 @@ void AdNetwork::Load(const std::string& placementId, std::weak_ptr<IAdsLoadListe
 
 void AdNetwork::Show(const std::string& placementId, std::weak_ptr<IAdsShowListener> listener) {
     ++shows_[placementId];
+    const int request = LogRequest(Request::Kind::Show, placementId);
     auto failLater = [&](AdsShowError error, std::string message) {
-        Later(0, [placementId, listener, error, message = std::move(message)] {
-            if (auto l = listener.lock()) l->OnAdShowFailure(placementId, error, message);
+        if (auto* r = Logged(request)) ++r->queued;
+        Later(0, [this, placementId, listener, error, message = std::move(message), request] {
+            auto l = listener.lock();
+            Delivered(request, l != nullptr);
+            if (l) l->OnAdShowFailure(placementId, error, message);
         });
     };
     if (showing_) return failLater(AdsShowError::AlreadyShowing, "an advert is already on screen");
@@ -255,11 +279,18 @@ void AdNetwork::Show(const std::string& placementId, std::weak_ptr<IAdsShowListe
     s.startedAt = Now();
     s.rewarded = Lower(placementId).find("rewarded") != std::string::npos;
     s.forced = std::exchange(nextAnswer_, std::nullopt);
+    s.request = request;
     showing_ = std::move(s);
     BuildOverlay(*showing_);
-    Later(0, [this, placementId, listener] {
+    if (auto* r = Logged(request)) ++r->queued;
+    Later(0, [this, placementId, listener, request] {
         if (showing_ && showing_->placement == placementId) showing_->started = true;
-        if (auto l = listener.lock()) l->OnAdShowStart(placementId);
+        auto l = listener.lock();
+        if (auto* r = Logged(request)) {
+            --r->queued;
+            if (l) ++r->starts;
+        }
+        if (l) l->OnAdShowStart(placementId);
     });
 }
 
@@ -280,15 +311,19 @@ void AdNetwork::Finish(AdNetworkSettings::Result result) {
     using R = AdNetworkSettings::Result;
     const std::string id = s.placement;
     auto listener = s.listener;
+    const int request = s.request;
     switch (result) {
         case R::Player: return;
         case R::Never:
+            if (auto* r = Logged(request)) r->silent = true;
             Log::Info("Ad network: the " + id + " advert closed without a report");
             return;
         case R::Fail:
-            Later(settings.late, [id, listener] {
-                if (auto l = listener.lock())
-                    l->OnAdShowFailure(id, AdsShowError::VideoPlayerError, "playback stopped");
+            if (auto* r = Logged(request)) ++r->queued;
+            Later(settings.late, [this, id, listener, request] {
+                auto l = listener.lock();
+                Delivered(request, l != nullptr);
+                if (l) l->OnAdShowFailure(id, AdsShowError::VideoPlayerError, "playback stopped");
             });
             return;
         case R::Complete:
@@ -297,8 +332,13 @@ void AdNetwork::Finish(AdNetworkSettings::Result result) {
             const auto state = result == R::Complete ? ShowCompletionState::Completed
                                : result == R::Skip   ? ShowCompletionState::Skipped
                                                      : ShowCompletionState::Unknown;
-            Later(settings.late, [id, listener, state] {
-                if (auto l = listener.lock()) l->OnAdShowComplete(id, state);
+            if (auto* r = Logged(request)) ++r->queued;
+            Later(settings.late, [this, id, listener, state, request] {
+                auto l = listener.lock();
+                Delivered(request, l != nullptr);
+                if (l && state == ShowCompletionState::Completed)
+                    if (auto* r = Logged(request)) ++r->completed;
+                if (l) l->OnAdShowComplete(id, state);
             });
             return;
         }

@@ -106,6 +106,21 @@ public:
     int Initializations() const { return initializations_; }
     std::size_t PendingCallbacks() const { return queue_.size(); }
 
+    // What the network told the game about each load and show request, kept once `KeepRequestLog(true)` is
+    // called (tests; a long run would grow it without end). Only callbacks that reached a live listener count.
+    struct Request {
+        enum class Kind { Load, Show };
+        Kind kind = Kind::Load;
+        std::string placement;
+        int answers = 0;         // load: loaded or failed to load; show: completed (any state) or failed
+        int starts = 0;          // show: show start
+        int completed = 0;       // show: completed with the Completed state
+        bool silent = false;     // show: the advert closed and the network will never report it
+        int queued = 0;          // callbacks for it that are queued and not delivered yet
+    };
+    void KeepRequestLog(bool on) { keepLog_ = on; }
+    const std::vector<Request>& RequestLog() const { return log_; }
+
     // Delivers what is due; the frame loop calls it at the start of each frame.
     void Poll();
 
@@ -122,6 +137,7 @@ private:
         std::optional<AdNetworkSettings::Result> forced;
         Ref<Object> overlay;
         bool started = false;  // the start callback has gone out
+        int request = -1;      // its entry in the request log
     };
 
     void Later(float delay, std::function<void()> fn);
@@ -130,6 +146,9 @@ private:
     void Finish(AdNetworkSettings::Result result);
     void BuildOverlay(Showing& s);
     void UpdateOverlay(Showing& s);
+    int LogRequest(Request::Kind kind, const std::string& placement);
+    void Delivered(int request, bool reached);
+    Request* Logged(int request) { return request >= 0 ? &log_[static_cast<std::size_t>(request)] : nullptr; }
 
     std::vector<Pending> queue_;
     std::optional<Showing> showing_;
@@ -143,6 +162,8 @@ private:
     BannerPosition bannerPosition_ = BannerPosition::BottomCenter;
     Ref<Object> banner_;
     bool hooked_ = false;
+    bool keepLog_ = false;
+    std::vector<Request> log_;
 };
 
 }  // namespace engine

@@ -174,6 +174,65 @@ TEST(AdNetwork, AutomaticResultsAndAnswersForTheNextAdvert) {
     EXPECT_EQ(r->calls, (Strings{"loaded video", "start video", "complete video SKIPPED"}));
 }
 
+TEST(AdNetwork, TheRequestLogCountsWhatReachedTheListenerRequestByRequest) {
+    struct Case {
+        const char* settings;
+        bool load;          // load before showing
+        bool dropListener;  // the listener is gone before the answers come
+        int answers, starts, completed;
+        bool silent;
+    };
+    const std::vector<Case> cases = {
+        {"result=complete", true, false, 1, 1, 1, false}, {"result=skip", true, false, 1, 1, 0, false},
+        {"result=fail", true, false, 1, 0, 0, false},      {"showfail=1", true, false, 1, 0, 0, false},
+        {"result=none", true, false, 0, 1, 0, true},       {"result=complete", false, false, 1, 0, 0, false},
+        {"result=complete", true, true, 0, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.settings) + (c.load ? "" : ", nothing loaded") + (c.dropListener ? ", gone" : ""));
+        AdsWorld w;
+        auto r = std::make_shared<Recorder>();
+        w.Net().settings = *AdNetworkSettings::Parse(std::string("length=0.5,") + c.settings, {}, nullptr);
+        w.Net().KeepRequestLog(true);
+        if (c.load) {
+            w.Net().Load("video", r);
+            w.StepSeconds(0.6f);
+        }
+        w.Net().Show("video", r);
+        ASSERT_EQ(w.Net().RequestLog().back().queued, 1);  // its start or its failure
+        if (c.dropListener) r.reset();
+        w.StepSeconds(1);
+        const auto& log = w.Net().RequestLog();
+        ASSERT_EQ(log.size(), c.load ? 2u : 1u);
+        if (c.load) {
+            EXPECT_EQ(log[0].kind, engine::AdNetwork::Request::Kind::Load);
+            EXPECT_EQ(log[0].answers, 1);
+        }
+        const auto& show = log.back();
+        EXPECT_EQ(show.kind, engine::AdNetwork::Request::Kind::Show);
+        EXPECT_EQ(show.placement, "video");
+        EXPECT_EQ(show.answers, c.answers);
+        EXPECT_EQ(show.starts, c.starts);
+        EXPECT_EQ(show.completed, c.completed);
+        EXPECT_EQ(show.silent, c.silent);
+        EXPECT_EQ(show.queued, 0);
+        if (r) {
+            // The log agrees with what the listener itself received.
+            int ends = 0, starts = 0;
+            for (const auto& call : r->calls) {
+                ends += call.rfind("complete video", 0) == 0 || call.rfind("show failed video", 0) == 0;
+                starts += call == "start video";
+            }
+            EXPECT_EQ(ends, show.answers);
+            EXPECT_EQ(starts, show.starts);
+        }
+    }
+    // Without the log nothing is kept.
+    AdsWorld w;
+    w.Net().Load("video", std::make_shared<Recorder>());
+    EXPECT_TRUE(w.Net().RequestLog().empty());
+}
+
 TEST(AdNetwork, TheBannerLoadsThenShowsAlongTheBottomAndStays) {
     {
         AdsWorld world;

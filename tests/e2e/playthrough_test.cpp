@@ -1,8 +1,12 @@
-// The whole game from a fresh record: twelve levels in a row, driven by the automation runner's clicks, with the
-// save file read after every level. The same playthrough runs again under ad network faults.
+// The whole game from a fresh record: the start-up and its advert, the menu, then twelve levels in a row, driven by
+// the automation runner's clicks, with the save file read after every level. The same playthrough runs again under
+// ad network faults, counting every callback the ad network gives the game.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -10,16 +14,22 @@
 
 #include "app/script.h"
 #include "engine/ad_network.h"
+#include "engine/app.h"
 #include "engine/datetime.h"
 #include "engine/files.h"
+#include "engine/sdl/image_codec.h"
+#include "engine/sdl/platform.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "scenes/launch_scene.h"
 #include "support/game_world.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using nlohmann::json;
 using Settings = engine::AdNetworkSettings;
+using Request = engine::AdNetwork::Request;
 
 // How the ad network behaves for a whole run.
 struct Schedule {
@@ -27,10 +37,12 @@ struct Schedule {
     const char* ads;      // settings as --ads takes them
     bool adsOn = true;    // false: --no-ads
     bool rewards = true;  // whether a rewarded advert ever completes (or adverts are off)
-    // The rewarded advert loaded while the locks were opened is still there: with faults that only stop loads,
-    // the next rewarded request (the gift's) shows it to the end and pays.
-    bool leftover = false;
+    bool silent = false;  // adverts close without a report: the interstitial's watchdog ends each one
+    // The real renderer draws every frame and the camera is used (slow: once is enough).
+    bool camera = false;
 };
+
+void PrintTo(const Schedule& s, std::ostream* os) { *os << s.name; }
 
 const std::vector<std::string> kFree = {"hair", "coat", "shoes", "necklace", "earrings", "glasses", "hat",
                                         "eyebrows", "shadows", "lips"};
@@ -45,11 +57,31 @@ protected:
         auto settings = Settings::Parse(s.ads, network.settings, &why);
         ASSERT_TRUE(settings) << why;
         network.settings = *settings;
+        network.KeepRequestLog(true);
         scenes::AdsEnabledAtLaunch() = s.adsOn;
         // The game's clock, as --date sets it; the playthrough moves it on to a later day.
         engine::LocalDateTime::SetClockForTests([this] { return now_; });
+        // The real renderer, headless and small, so the camera's capture has pixels; its pictures go to a scratch
+        // folder and the promotion pages to a refused loopback port. The other runs draw into the headless list.
+        engine::sdl::PlatformOptions o;
+        o.headless = true;
+        o.windowWidth = 180;
+        o.windowHeight = 320;
+        std::string error;
+        if (!s.camera) return;
+        platform_ = engine::sdl::Platform::Open(o, &error);
+        ASSERT_TRUE(platform_) << error;
+        platform_->Install(world_.engine());
+        pictures_ = testing_support::MakeTempDir("pictures");
+        auto& app = engine::App::Get();
+        app.SetPicturesDir(pictures_);
+        app.SetStorePage("http://127.0.0.1:9/store?id=");
     }
-    void TearDown() override { engine::LocalDateTime::SetClockForTests({}); }
+    void TearDown() override {
+        engine::LocalDateTime::SetClockForTests({});
+        std::error_code ec;
+        if (!pictures_.empty()) fs::remove_all(pictures_, ec);
+    }
 
     // Runs script lines through the runner as `modavel --script` would; fails the test on a failing line.
     void Play(const std::string& lines) {
@@ -87,11 +119,156 @@ protected:
         network.settings = *settings;
     }
 
-    // From the level map into the wardrobe, dressed in every category it may use, then to the contest.
-    std::string LockPath(const std::string& category) {
-        const auto found = app::FindTarget(world_.engine(), "**/Content/" + category + "/Lock");
-        return found.object ? found.object->Path() : std::string("-");
+    bool Active(const std::string& path) { return app::FindTarget(world_.engine(), path).object != nullptr; }
+    std::string SpriteOf(const std::string& path) {
+        const auto found = app::FindTarget(world_.engine(), path);
+        EXPECT_TRUE(found.object) << found.error;
+        auto* img = found.object ? found.object->GetComponent<engine::ui::Image>() : nullptr;
+        return img && img->sprite ? img->sprite->name : "";
     }
+
+    // What the ad network told the game so far.
+    std::vector<Request> Requests(const std::string& placement) const {
+        std::vector<Request> out;
+        for (const auto& r : engine::AdNetwork::Get().RequestLog())
+            if (r.placement == placement) out.push_back(r);
+        return out;
+    }
+    int CompletedRewarded() const {
+        int n = 0;
+        for (const auto& r : Requests("rewardedVideo")) n += r.completed;
+        return n;
+    }
+    // Every load and show request got exactly one answer (unless one is still on its way, or the advert on
+    // screen has not ended); an advert that closed without a report got none, and each such interstitial was
+    // ended once by the game's own watchdog.
+    void CheckEveryCallbackOnce() {
+        const auto& network = engine::AdNetwork::Get();
+        int silentInterstitials = 0;
+        for (const char* placement : {"video", "rewardedVideo"}) {
+            const auto requests = Requests(placement);
+            for (std::size_t i = 0; i < requests.size(); ++i) {
+                const Request& r = requests[i];
+                SCOPED_TRACE(std::string(placement) + " request " + std::to_string(i) +
+                             (r.kind == Request::Kind::Load ? " (load)" : " (show)"));
+                EXPECT_LE(r.answers, 1);
+                EXPECT_LE(r.starts, 1);
+                EXPECT_LE(r.completed, r.answers);
+                const bool onScreen = r.kind == Request::Kind::Show && i + 1 == requests.size() &&
+                                      network.IsShowing() && network.ShowingPlacement() == placement;
+                if (r.queued > 0 || onScreen) continue;
+                if (r.silent) {
+                    EXPECT_EQ(r.answers, 0);
+                    silentInterstitials += std::string(placement) == "video";
+                } else {
+                    EXPECT_EQ(r.answers, 1);
+                }
+            }
+        }
+        // The game's side: every interstitial it showed ended once, by a report or by its watchdog.
+        int timeouts = 0, shown = 0, ended = 0;
+        for (const auto& line : world_.log().Texts()) {
+            timeouts += line.rfind("Ad show failed: TIMEOUT", 0) == 0;
+            shown += line == "Showing interstitial ad...";
+            ended += line == "Ad shown completed, loading next..." || line.rfind("Ad show failed: ", 0) == 0;
+        }
+        EXPECT_EQ(timeouts, silentInterstitials);
+        EXPECT_EQ(ended, shown - (network.IsShowing() && network.ShowingPlacement() == "video" ? 1 : 0));
+        if (GetParam().silent) {
+            EXPECT_GT(silentInterstitials, 0) << "no advert went silent";
+        }
+    }
+    // A reward came exactly when a rewarded advert was watched to the end: one advert, one reward. With adverts
+    // off it comes at once, with no advert.
+    void ExpectRewardedOnce(bool rewarded, int completedBefore, const std::string& what) {
+        const int watched = CompletedRewarded() - completedBefore;
+        if (GetParam().adsOn) {
+            EXPECT_EQ(watched, rewarded ? 1 : 0) << what;
+        } else {
+            EXPECT_TRUE(rewarded && watched == 0) << what;
+        }
+    }
+
+    // Taps a lock until it opens; under faults the first taps open nothing, then the network is put right (a tap
+    // while no advert is loaded only asks for one, so a player taps again).
+    void OpenLock(const std::string& lock, bool byPlayer) {
+        auto tap = [&] {
+            const int before = CompletedRewarded();
+            if (byPlayer) {
+                Play("click " + lock + "\nuntil **/AdOverlay/Complete 10s\nclick **/AdOverlay/Complete\nwait 1s\n");
+            } else {
+                Play("click " + lock + "\nwait 1.5s\n");
+            }
+            ExpectRewardedOnce(!Active(lock), before, lock);
+        };
+        tap();
+        if (!GetParam().rewards) {
+            SetAds("fill=1,showfail=0,result=complete,length=0");
+            for (int tries = 0; tries < 3 && Active(lock); ++tries) tap();
+            SetAds(GetParam().ads);
+        }
+        EXPECT_FALSE(Active(lock)) << lock << " never opened";
+    }
+
+    // From a fresh record: the loading screen, its interstitial (the player closes it when adverts work), the
+    // menu; there a girl is chosen, the locked fifth girl opened through her advert and chosen, and play pressed.
+    void StartUp() {
+        const bool byPlayer = std::string(GetParam().name) == "AdvertsComplete";
+        if (byPlayer) SetAds("result=player,length=1");
+        world_.engine().LoadScene(scenes::kLaunchScene);
+        Play("until LoadingPanel 1f\n");
+        ASSERT_FALSE(HasFailure()) << "no loading screen at start-up";
+        if (byPlayer) {
+            Play("until **/AdOverlay/Close 10s\nclick **/AdOverlay/Close\n");
+            ASSERT_FALSE(HasFailure());
+            EXPECT_EQ(engine::AdNetwork::Get().Shows("video"), 1);
+        }
+        Play("until **/LevelPanel/Play 60s\nwait 0.5s\n");
+        ASSERT_FALSE(HasFailure()) << "start-up never reached the menu";
+        EXPECT_FALSE(world_.Shown("LoadingPanel"));
+        if (byPlayer) {
+            EXPECT_TRUE(world_.log().Contains("Ad shown completed")) << LastLog();
+        }
+
+        Play("click **/Girls/Girl2\n");
+        EXPECT_EQ(SpriteOf("**/Girls/Girl2"), "girl_card_selected");
+        EXPECT_EQ(SpriteOf("**/Girls/Girl1"), "girl_card");
+        // The fifth girl's veil takes her taps until her advert has been watched.
+        const std::string lock = "**/Girl5/Picture/CharacterLock";
+        ASSERT_TRUE(Active(lock));
+        OpenLock(lock, byPlayer);
+        if (byPlayer) SetAds(GetParam().ads);
+        ASSERT_FALSE(HasFailure());
+        EXPECT_EQ(Save()["boughtCategories"], json::array({"chargirl_5"}));
+        rewards_ += 1;
+        Play("click **/Girls/Girl5\n");
+        EXPECT_EQ(SpriteOf("**/Girls/Girl5"), "girl_card_selected");
+        EXPECT_EQ(SpriteOf("**/Girls/Girl2"), "girl_card");
+
+        Play("click **/LevelPanel/Play\nuntil **/Map/Start 60s\nwait 0.5s\n");
+        ASSERT_FALSE(HasFailure());
+        EXPECT_EQ(SpriteOf("**/Girl/Figure"), "girl_5") << "play starts with the chosen girl";
+    }
+
+    // The camera on the dressing screen: a new PNG of the screen in the pictures folder's album.
+    void TakeScreenshot(int n) {
+        const std::string name = n == 0 ? "Modavel.png" : "Modavel (" + std::to_string(n) + ").png";
+        const fs::path file = pictures_ / "Modavel" / name;
+        EXPECT_FALSE(fs::exists(file));
+        Play("click **/Controls/Camera\nwait 0.5s\n");
+        ASSERT_FALSE(HasFailure());
+        EXPECT_TRUE(world_.Shown("Gameplay/Controls")) << "the controls come back after the capture";
+        const auto bytes = engine::Files::ReadAll(file);
+        ASSERT_TRUE(bytes) << file << " was not written\n" << LastLog();
+        std::string why;
+        const auto picture = engine::DecodeImage(*bytes, engine::kGameImageFormats, &why);
+        ASSERT_TRUE(picture) << file << " is no PNG: " << why;
+        const auto screen = engine::App::Get().ScreenSize();
+        EXPECT_EQ(picture->width(), static_cast<int>(screen.x));
+        EXPECT_EQ(picture->height(), static_cast<int>(screen.y));
+    }
+
+    // From the level map into the wardrobe, dressed in every category it may use, then to the contest.
     void Dress(bool unlockCategories) {
         Play("until **/Map/Start 60s\n"
              "click **/Map/Start\n"
@@ -99,18 +276,9 @@ protected:
              "wait 2s\n");
         if (unlockCategories) {
             // Their lock marks open after a rewarded advert; the next advert takes a moment to load.
-            std::string locks;
-            for (const auto& c : kLocked) locks += "click **/Content/" + c + "/Lock\nwait 1.5s\n";
-            Play(locks);
-            if (!GetParam().rewards) {
-                // Adverts that never complete open nothing; once the network works again they do, though a tap
-                // while no advert is loaded only asks for one, so a player taps again.
-                EXPECT_TRUE(Save().value("boughtCategories", json::array()).empty());
-                SetAds("fill=1,showfail=0,result=complete,length=0");
-                for (const auto& c : kLocked)
-                    for (int tries = 0; tries < 3 && world_.Shown(LockPath(c)); ++tries)
-                        Play("click **/Content/" + c + "/Lock\nwait 1.5s\n");
-                SetAds(GetParam().ads);
+            for (const auto& c : kLocked) {
+                OpenLock("**/Content/" + c + "/Lock", false);
+                ++rewards_;
             }
             opened_ = true;
         }
@@ -133,23 +301,29 @@ protected:
     // The gift button's panel: watch its advert; one that does not complete leaves the panel open, and Later
     // closes it. Whether the gift came.
     bool TakeGift() {
+        const int before = CompletedRewarded();
         Play("until **/PresentButton 10s\nclick **/PresentButton\nuntil **/AdsUnlock/Window/Watch\nwait 0.2s\n"
              "click **/AdsUnlock/Window/Watch\nwait 1.5s\n");
-        if (!app::FindTarget(world_.engine(), "**/AdsUnlock/Window/Watch").object) return true;
-        Play("wait 2s\nclick **/AdsUnlock/Window/Later\nwait 0.5s\n");
-        return false;
+        const bool gift = !Active("**/AdsUnlock/Window/Watch");
+        if (!gift) Play("wait 2s\nclick **/AdsUnlock/Window/Later\nwait 0.5s\n");
+        ExpectRewardedOnce(gift, before, "the gift");
+        return gift;
     }
 
     engine::LocalDateTime now_{2026, 12, 23, 10, 0, 0};
     testing_support::GameWorld world_;
+    std::unique_ptr<engine::sdl::Platform> platform_;
+    fs::path pictures_;
     bool opened_ = false;
+    int rewards_ = 0;  // rewards paid for adverts (or at once with adverts off)
 };
 
 TEST_P(Playthrough, TwelveLevelsInARowWithTheSaveCheckedAfterEach) {
     const Schedule& schedule = GetParam();
-    world_.Launch();
+    StartUp();
     ASSERT_FALSE(HasFailure());
     EXPECT_TRUE(world_.log().Contains("1_streetwear")) << LastLog();
+    int shots = 0;
 
     long long money = 0;
     int rewardIndex = 0;
@@ -176,9 +350,13 @@ TEST_P(Playthrough, TwelveLevelsInARowWithTheSaveCheckedAfterEach) {
         if (level == 2) {
             const bool gift = TakeGift();
             ASSERT_FALSE(HasFailure());
-            EXPECT_EQ(gift, schedule.rewards || schedule.leftover) << "a gift only for a completed advert";
-            if (gift) ++accessories;
+            if (gift) {
+                ++accessories;
+                ++rewards_;
+            }
         }
+        if (schedule.camera && (level == 3 || level == 9)) TakeScreenshot(shots++);
+        ASSERT_FALSE(HasFailure());
 
         Play("click **/Completed\nuntil **/WinScreen 30s\n");
         ASSERT_FALSE(HasFailure());
@@ -202,6 +380,7 @@ TEST_P(Playthrough, TwelveLevelsInARowWithTheSaveCheckedAfterEach) {
         const bool stopAndSkip = level == 7;
         if (stopWithAdvert || stopAndSkip) {
             if (stopAndSkip) SetAds("result=skip");
+            const int before = CompletedRewarded();
             Play("wait 1.5s\nclick **/WinScreen/StopRoullet\n");
             ASSERT_FALSE(HasFailure());
             Play("until **/Map/Start 60s\nwait 0.5s\n");
@@ -215,6 +394,8 @@ TEST_P(Playthrough, TwelveLevelsInARowWithTheSaveCheckedAfterEach) {
             } else {
                 EXPECT_EQ(paid, 0) << "an advert that did not complete paid";
             }
+            ExpectRewardedOnce(paid > 0, before, "the roulette");
+            rewards_ += paid > 0;
             money += paid;
         } else {
             Play("wait 1.5s\nclick **/WinScreen/Later\nuntil **/Map/Start 60s\nwait 0.5s\n");
@@ -227,24 +408,38 @@ TEST_P(Playthrough, TwelveLevelsInARowWithTheSaveCheckedAfterEach) {
         EXPECT_EQ(save["money"], money);
         std::vector<std::string> bought = save["boughtCategories"].get<std::vector<std::string>>();
         std::sort(bought.begin(), bought.end());
-        if (opened_)
-            EXPECT_EQ(bought, (std::vector<std::string>{"bagscat", "dogscat", "scarfcat"}));
-        else
-            EXPECT_TRUE(bought.empty());
+        EXPECT_EQ(bought, (std::vector<std::string>{"bagscat", "chargirl_5", "dogscat", "scarfcat"}));
         EXPECT_EQ(save["RewardIndex"], rewardIndex);
         EXPECT_EQ(save["ExitDate"], exitDate);
         EXPECT_EQ(save["AccessoryNames"].size(), accessories);
+
+        // Never left behind a panel: the map is on top, with no advert or loading screen over it.
+        EXPECT_FALSE(world_.Shown("AdOverlay"));
+        EXPECT_FALSE(world_.Shown("LoadingPanel"));
+        CheckEveryCallbackOnce();
+        if (schedule.adsOn) {
+            EXPECT_EQ(CompletedRewarded(), rewards_);
+        }
+        if (HasFailure()) return;
     }
     // After the twelfth the map starts over.
     EXPECT_TRUE(world_.log().Contains("MAXLEVEL"));
+    EXPECT_EQ(SpriteOf("**/Girl/Figure"), "girl_5");
+    if (!schedule.adsOn) {
+        EXPECT_EQ(engine::AdNetwork::Get().Shows("rewardedVideo"), 0);
+    }
+    // Each level's reload goes behind the loading screen, which gives the interstitial its chance.
+    if (schedule.adsOn && schedule.rewards) {
+        EXPECT_GE(engine::AdNetwork::Get().Shows("video"), 12);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ads, Playthrough,
-    ::testing::Values(Schedule{"AdvertsComplete", "result=complete,length=0"},
-                      Schedule{"NeverFill", "fill=0", true, false, true},
+    ::testing::Values(Schedule{"AdvertsComplete", "result=complete,length=0", true, true, false, true},
+                      Schedule{"NeverFill", "fill=0", true, false},
                       Schedule{"FailToShow", "showfail=1", true, false},
-                      Schedule{"NeverReportBack", "result=none,timeout=3", true, false},
+                      Schedule{"NeverReportBack", "result=none,timeout=3", true, false, true},
                       Schedule{"AdsOff", "fill=0", false, true}),
     [](const auto& p) { return std::string(p.param.name); });
 
