@@ -1,5 +1,7 @@
 #include "ads/ads_manager.h"
 
+#include "ads/ad_notice.h"
+
 #include "ads/placements.h"
 #include "engine/log.h"
 #include "engine/object.h"
@@ -14,7 +16,10 @@ void Ads::ShowInter() {
 }
 
 void Ads::ShowRewarded(std::function<void()> onSuccess) {
-    if (auto* rewarded = RewardedAd::Instance.get())
+    auto* rewarded = RewardedAd::Instance.get();
+    // The placement drops a request it has no advert for; the player is told, so a tap is never just lost.
+    if (!rewarded || !rewarded->IsLoaded()) AdNotice::Show(AdNotice::kNoAdvert);
+    if (rewarded)
         rewarded->ShowAd(std::move(onSuccess));
     else
         engine::Log::Warning("No rewarded placement; no advert shown and no reward");

@@ -1,5 +1,7 @@
 #include "ads/placements.h"
 
+#include "ads/ad_notice.h"
+
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -151,10 +153,30 @@ void RewardedAd::ShowAd(std::function<void()> onSuccess) {
     if (m_loaded) {
         m_rewAction = std::move(onSuccess);
         rewardOwed_ = true;
-        AdNetwork::Get().Show(m_id, Self<engine::IAdsShowListener>(this));
+        auto& network = AdNetwork::Get();
+        // An advert that never reports back would leave the placement on a spent advert until the next tap.
+        if (watchdog_) StopRoutine(watchdog_);
+        showing_ = true;
+        watchdog_ = StartRoutine(Watchdog(network.settings.timeout));
+        network.Show(m_id, Self<engine::IAdsShowListener>(this));
         return;
     }
     LoadAd();
+}
+
+engine::Routine RewardedAd::Watchdog(float seconds) {
+    co_await engine::WaitRealSeconds{seconds};
+    watchdog_ = {};
+    char text[96];
+    std::snprintf(text, sizeof text, "no report from the ad network within %g s", std::round(seconds * 10) / 10);
+    Log::Warning("Rewarded ad show failed: " + std::string(engine::Name(engine::AdsShowError::Timeout)) + " - " +
+                 text + "; loading another");
+    OnAdShowFailure(m_id, engine::AdsShowError::Timeout, text);
+}
+
+void RewardedAd::EndShowing() {
+    showing_ = false;
+    if (watchdog_) StopRoutine(std::exchange(watchdog_, {}));
 }
 
 void RewardedAd::OnReward() {
@@ -176,6 +198,9 @@ void RewardedAd::OnAdFailedToLoad(const std::string& placementId, engine::AdsLoa
 // A spent or broken advert is not shown again: drop it and load a fresh one, as the interstitial does.
 void RewardedAd::OnAdShowFailure(const std::string& placementId, engine::AdsShowError, const std::string&) {
     if (placementId != m_id) return;
+    // The player asked for an advert and none played: say so rather than leave the tap unanswered.
+    if (showing_) AdNotice::Show(AdNotice::kNoAdvert);
+    EndShowing();
     m_loaded = false;
     LoadAd();
 }
@@ -186,6 +211,7 @@ void RewardedAd::OnAdShowClick(const std::string&) {}
 
 void RewardedAd::OnAdShowComplete(const std::string& placementId, engine::ShowCompletionState state) {
     if (placementId != m_id) return;
+    EndShowing();
     if (state == engine::ShowCompletionState::Completed) {
         // One payment per accepted request: a late report of an earlier advert may already have paid it.
         if (m_rewAction && std::exchange(rewardOwed_, false)) m_rewAction();

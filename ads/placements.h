@@ -62,6 +62,7 @@ public:
     static constexpr const char* m_id = "rewardedVideo";
 
     bool IsLoaded() const { return m_loaded; }
+    bool IsShowing() const { return showing_; }
     void LoadAd();
     void ShowAd(std::function<void()> onSuccess);
     // Bound to a button: the reward of the latest request, then a new load.
@@ -80,9 +81,14 @@ protected:
     void Awake() override;
 
 private:
+    engine::Routine Watchdog(float seconds);
+    void EndShowing();
+
     std::function<void()> m_rewAction;
     bool m_loaded = false;
     bool rewardOwed_ = false;  // the accepted request has not been paid yet
+    bool showing_ = false;     // an advert was asked for and has not reported yet
+    engine::RoutineHandle watchdog_;
 };
 
 // The banner along the bottom of the screen; creating it also starts the ad network.

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <fstream>
 
+#include "ads/ad_notice.h"
 #include "ads/ads_dressup.h"
 #include "ads/ads_manager.h"
 #include "ads/ads_unlock.h"
 #include "ads/locks.h"
+#include "ads/placements.h"
 #include "core/save_manager.h"
 #include "core/saves_yg.h"
 #include "core/user_data_service.h"
@@ -19,6 +21,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ratio_fitter.h"
+#include "engine/ui/text.h"
 #include "levels/map.h"
 #include "support/game_world.h"
 #include "wardrobe/cloth_image.h"
@@ -68,6 +71,8 @@ protected:
         net.settings.length = 1;
     }
 
+    void GivenUpAfterTheTimeout(R result, float late, bool paid);
+
     testing_support::GameWorld world;
 };
 
@@ -97,6 +102,87 @@ TEST_F(UnlockTest, ALockedItemOpensARewardedAdvertAndOnlyWatchingItToTheEndPutsI
     // Its button follows the slot: worn, and no longer locked.
     auto* button = world.Find(kItemsPath + "dress_3");
     EXPECT_FALSE(button->FindChild("Lock")->activeSelf());
+}
+
+// With no rewarded advert loaded the tap cannot be answered with one: the player is told so, the item stays
+// locked, and a tap once an advert has loaded plays it.
+TEST_F(UnlockTest, ATapWithNoAdvertLoadedSaysSoAndATapOnceOneHasLoadedPlaysIt) {
+    StartDressing();
+    AdvertsWaitForThePlayer();
+    auto& net = engine::AdNetwork::Get();
+    net.settings.fill = 0;
+    world.Click(kItemsPath + "dress_3");
+    world.Click("AdOverlay/Skip");  // the loaded advert is spent; the loads that follow find none
+    world.StepSeconds(1);
+    ASSERT_FALSE(RewardedAd::Instance->IsLoaded());
+    EXPECT_FALSE(world.Shown("AdNotice"));
+
+    const int shows = net.Shows(RewardedAd::m_id);
+    world.Click(kItemsPath + "dress_3");
+    EXPECT_FALSE(world.Shown("AdOverlay"));
+    EXPECT_EQ(net.Shows(RewardedAd::m_id), shows);
+    ASSERT_TRUE(world.Shown("AdNotice/Banner/Label"));
+    EXPECT_EQ(world.Find("AdNotice/Banner/Label")->GetComponent<engine::ui::Text>()->text, AdNotice::kNoAdvert);
+    // It covers nothing: the item under it can still be tapped.
+    EXPECT_FALSE(world.Find("AdNotice/Banner")->GetComponent<engine::ui::Image>()->raycastTarget);
+    EXPECT_FALSE(Gm().FindItem("dress_3")->unlocked);
+    world.StepSeconds(AdNotice::kSeconds + 0.1f);
+    EXPECT_FALSE(world.Shown("AdNotice"));
+
+    net.settings.fill = 1;
+    world.StepSeconds(1.1f);
+    world.Click(kItemsPath + "dress_3");
+    ASSERT_TRUE(world.Shown("AdOverlay"));
+    EXPECT_FALSE(world.Shown("AdNotice"));
+    world.StepSeconds(1.1f);
+    world.Click("AdOverlay/Complete");
+    world.Step(2);
+    EXPECT_EQ(Worn("dress"), "dress_3");
+    EXPECT_TRUE(Saved("dress_3"));
+}
+
+// A shown rewarded advert that does not report within the timeout is given up: the placement loads a fresh one,
+// so the next tap plays instead of going to the spent advert. Only a completed advert pays, even a late one.
+void UnlockTest::GivenUpAfterTheTimeout(R result, float late, bool paid) {
+    StartDressing();
+    auto& net = engine::AdNetwork::Get();
+    net.settings.result = result;
+    net.settings.late = late;
+    net.settings.length = 1;
+    net.settings.timeout = 5;
+    world.Click(kItemsPath + "dress_3");
+    ASSERT_TRUE(world.Shown("AdOverlay"));
+    EXPECT_TRUE(RewardedAd::Instance->IsShowing());
+    world.StepSeconds(4);
+    EXPECT_TRUE(RewardedAd::Instance->IsShowing());
+    const int loads = net.Loads(RewardedAd::m_id);
+    world.StepSeconds(1.5f);
+    EXPECT_FALSE(RewardedAd::Instance->IsShowing());
+    EXPECT_TRUE(world.log().Has(engine::LogLevel::Warning,
+                                "Rewarded ad show failed: TIMEOUT - no report from the ad network within 5 s; "
+                                "loading another"));
+    EXPECT_EQ(net.Loads(RewardedAd::m_id), loads + 1);
+    EXPECT_FALSE(Gm().FindItem("dress_3")->unlocked);
+    world.StepSeconds(4);  // a late report has come by now
+    EXPECT_EQ(Gm().FindItem("dress_3")->unlocked, paid);
+
+    net.settings.result = R::Player;
+    net.settings.late = 0;
+    world.Click(kItemsPath + "dress_4");
+    ASSERT_TRUE(world.Shown("AdOverlay"));
+    world.StepSeconds(1.1f);
+    world.Click("AdOverlay/Complete");
+    world.Step(2);
+    EXPECT_EQ(Worn("dress"), "dress_4");
+    EXPECT_EQ(Gm().FindItem("dress_3")->unlocked, paid);  // paid once at most
+}
+
+TEST_F(UnlockTest, ARewardedAdvertThatNeverReportsIsGivenUpAfterTheTimeoutAndTheNextTapPlays) {
+    GivenUpAfterTheTimeout(R::Never, 0, false);
+}
+
+TEST_F(UnlockTest, ARewardedAdvertCompletedAfterTheTimeoutStillPaysOnce) {
+    GivenUpAfterTheTimeout(R::Complete, 8, true);
 }
 
 TEST_F(UnlockTest, WithAdvertsOffAnUnlockDressesSavesAndAnnouncesBeforeItReturns) {
