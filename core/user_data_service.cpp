@@ -1,7 +1,6 @@
 #include "core/user_data_service.h"
 
 #include "core/saving_off_notice.h"
-#include "engine/datetime.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/object.h"
@@ -57,24 +56,12 @@ void UserDataService::Initialize(const std::function<void()>& onInitialize) {
 // Keeps an unusable save file under a new name so nothing the player had is destroyed by the next save.
 void UserDataService::SetAside(const std::string& problem) {
     const auto path = SavePath();
-    const auto now = engine::LocalDateTime::Now();
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", now.year, now.month, now.day, now.hour,
-                  now.minute, now.second);
-    auto aside = path;
-    aside += std::string(".broken-") + stamp;
-    std::error_code ec;
-    for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)); ++n) {
-        aside = path;
-        aside += std::string(".broken-") + stamp + "-" + std::to_string(n);
-    }
-    // The name itself moves (a link stays a link, a folder a folder), never what it points to.
-    const auto moved = engine::Files::MoveAside(path, aside);
-    if (!moved.ok) {
-        Log::Error("Save file unusable (" + problem + ") and could not be moved aside: " + moved.error);
+    const auto aside = engine::Files::SetAside(path);
+    if (!aside.ok) {
+        Log::Error("Save file unusable (" + problem + ") and could not be moved aside: " + aside.error);
         TurnSavingOff("the save file " + path.string() + " could not be read nor moved aside");
     } else {
-        Log::Error("Save file unusable (" + problem + "); kept as " + aside.filename().string() +
+        Log::Error("Save file unusable (" + problem + "); kept as " + aside.kept.filename().string() +
                    ", playing on with the current progress");
     }
 }

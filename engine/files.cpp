@@ -7,9 +7,11 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/datetime.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -206,6 +208,23 @@ FileResult Files::MoveAside(const std::filesystem::path& from, const std::filesy
     if (struct stat st{}; ::lstat(to.c_str(), &st) == 0) return {false, to.string() + " already exists"};
     if (::rename(from.c_str(), to.c_str()) != 0) return {false, ErrnoText("cannot rename", from)};
     return {true, {}};
+}
+
+Files::SetAsideResult Files::SetAside(const std::filesystem::path& file) {
+    const auto now = LocalDateTime::Now();
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", now.year, now.month, now.day, now.hour,
+                  now.minute, now.second);
+    auto aside = file;
+    aside += std::string(".broken-") + stamp;
+    std::error_code ec;
+    for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)); ++n) {
+        aside = file;
+        aside += std::string(".broken-") + stamp + "-" + std::to_string(n);
+    }
+    // The name itself moves (a link stays a link, a folder a folder), never what it points to.
+    const auto moved = MoveAside(file, aside);
+    return {moved.ok, aside, moved.error};
 }
 
 bool Files::IsWriteTemporary(const std::string& name) {

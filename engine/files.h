@@ -52,6 +52,15 @@ std::optional<std::string> ReadAll(const std::filesystem::path& file, std::strin
 FileResult WriteAtomic(const std::filesystem::path& file, const std::string& text);
 // Renames a path (a link or a folder moves as itself), replacing nothing: fails when `to` exists.
 FileResult MoveAside(const std::filesystem::path& from, const std::filesystem::path& to);
+// Keeps a damaged data file (the save, the saved looks) under "<name>.broken-<local time>", with "-N" added
+// while that name is taken, so nothing in it is lost to the next write. When `ok` is false it is still in its
+// place: the caller must then stop writing it for the run.
+struct SetAsideResult {
+    bool ok = false;
+    std::filesystem::path kept;  // the new name
+    std::string error;           // why it could not be moved
+};
+SetAsideResult SetAside(const std::filesystem::path& file);
 // Temporary files WriteAtomic leaves behind when the process dies mid-write; removed at start-up.
 bool IsWriteTemporary(const std::string& fileName);
 // Removes them from `dir`, logging each; call only while holding the folder's lock.

@@ -1,11 +1,9 @@
 #include "wardrobe/looks.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/datetime.h"
 #include "engine/files.h"
 #include "engine/log.h"
 
@@ -67,23 +65,12 @@ void LooksStore::Load() {
     }
     if (!problem.empty()) {
         // Kept under a new name, so nothing the player saved is lost to the next write.
-        const auto now = engine::LocalDateTime::Now();
-        char stamp[32];
-        std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", now.year, now.month, now.day, now.hour,
-                      now.minute, now.second);
-        auto aside = path;
-        aside += std::string(".broken-") + stamp;
-        std::error_code ec;
-        for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)); ++n) {
-            aside = path;
-            aside += std::string(".broken-") + stamp + "-" + std::to_string(n);
-        }
-        const auto moved = engine::Files::MoveAside(path, aside);
-        if (moved.ok) {
-            Log::Error("Saved looks unusable (" + problem + "); kept as " + aside.filename().string());
+        const auto aside = engine::Files::SetAside(path);
+        if (aside.ok) {
+            Log::Error("Saved looks unusable (" + problem + "); kept as " + aside.kept.filename().string());
         } else {
             writable_ = false;
-            Log::Error("Saved looks unusable (" + problem + ") and could not be moved aside: " + moved.error +
+            Log::Error("Saved looks unusable (" + problem + ") and could not be moved aside: " + aside.error +
                        "; looks will not be saved this run");
         }
         return;

@@ -1,60 +1,34 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "engine/files.h"
 #include "support/run_binary.h"
-#include "support/test_world.h"
+#include "support/script_folder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
-
-const json* At(const json& tree, const std::vector<std::string>& steps) {
-    const json* node = nullptr;
-    const json* list = &tree["roots"];
-    for (const auto& step : steps) {
-        node = nullptr;
-        for (const auto& child : *list)
-            if (child["name"] == step) node = &child;
-        if (!node) return nullptr;
-        list = &(*node)["children"];
-    }
-    return node;
-}
+using testing_support::DumpAt;
 
 class AdsScript : public ::testing::Test {
 protected:
-    void SetUp() override { dir_ = testing_support::MakeTempDir("ads"); }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
     testing_support::BinaryRun Play(const std::string& name, const std::string& lines) {
-        std::ofstream(dir_ / name) << lines;
-        return testing_support::RunModavel("--headless --seed 2 --window 180x320 --script '" +
-                                           (dir_ / name).string() + "' --data-dir '" +
-                                           (dir_ / "data").string() + "'");
+        return folder_.Play(name, lines, "--seed 2");
     }
-    json Read(const std::string& name) const {
-        return json::parse(engine::Files::ReadAll(dir_ / name).value_or("{}"), nullptr, false);
-    }
+    json Read(const std::string& name) const { return folder_.Read(name); }
     std::vector<std::string> Unlocked() const {
         const auto save = Read("data/Save.json");
         return save.contains("AccessoryNames") ? save["AccessoryNames"].get<std::vector<std::string>>()
                                                : std::vector<std::string>{};
     }
     bool LockShown(const json& tree, const std::string& item) const {
-        const json* lock = At(tree, {"Gameplay", "Items", "Content", item, "Lock"});
+        const json* lock = DumpAt(tree, {"Gameplay", "Items", "Content", item, "Lock"});
         return lock && (*lock)["activeSelf"].get<bool>();
     }
-    std::string Dump(const std::string& name) const { return "dump " + (dir_ / name).string() + "\n"; }
-    fs::path dir_;
+    std::string Dump(const std::string& name) const { return "dump " + folder_.Path(name) + "\n"; }
+    testing_support::ScriptFolder folder_{"ads"};
 };
 
 // A newcomer's first minute, with the default adverts: the start-up loading screen and its interstitial, then
@@ -81,13 +55,13 @@ TEST_F(AdsScript, ANewcomerUnlocksAnItemByWatchingToTheEndAndASkipUnlocksNothing
                                      Dump("skipped.json"));
     ASSERT_EQ(run.code, 0) << run.output;
     const json watched = Read("watched.json");
-    const json* slot = At(watched, {"Gameplay", "Girl", "necklace"});
+    const json* slot = DumpAt(watched, {"Gameplay", "Girl", "necklace"});
     ASSERT_TRUE(slot);
     EXPECT_TRUE((*slot)["activeSelf"].get<bool>());
     EXPECT_EQ((*slot)["image"]["sprite"], "necklace_16");
     EXPECT_FALSE(LockShown(watched, "necklace_16"));
     const json skipped = Read("skipped.json");
-    EXPECT_EQ((*At(skipped, {"Gameplay", "Girl", "necklace"}))["image"]["sprite"], "necklace_16");
+    EXPECT_EQ((*DumpAt(skipped, {"Gameplay", "Girl", "necklace"}))["image"]["sprite"], "necklace_16");
     EXPECT_TRUE(LockShown(skipped, "necklace_15"));
     EXPECT_EQ(Unlocked(), (std::vector<std::string>{"necklace_16"}));
 
@@ -102,14 +76,12 @@ TEST_F(AdsScript, ANewcomerUnlocksAnItemByWatchingToTheEndAndASkipUnlocksNothing
 
 // With --no-ads a locked item is granted at once; the start-up interstitial still plays.
 TEST_F(AdsScript, WithNoAdsALockedItemIsGrantedAtOnce) {
-    std::ofstream(dir_ / "free.txt")
-        << "until **/AdOverlay/Close\nclick **/AdOverlay/Close\nuntil **/Play\nwait 0.6s\nclick **/Play\n"
-           "until **/Map/Start\n"
-           "click **/Map/Start\nclick **/Map/Start\nwait 2s\n"
-           "click **/Categories/Content/necklace\nclick **/necklace_16\n";
-    const auto run = testing_support::RunModavel("--headless --no-ads --window 180x320 --script '" +
-                                                 (dir_ / "free.txt").string() + "' --data-dir '" +
-                                                 (dir_ / "data").string() + "'");
+    const auto run = folder_.Play("free.txt",
+                                  "until **/AdOverlay/Close\nclick **/AdOverlay/Close\nuntil **/Play\nwait 0.6s\n"
+                                  "click **/Play\nuntil **/Map/Start\n"
+                                  "click **/Map/Start\nclick **/Map/Start\nwait 2s\n"
+                                  "click **/Categories/Content/necklace\nclick **/necklace_16\n",
+                                  "--no-ads");
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_EQ(Unlocked(), (std::vector<std::string>{"necklace_16"}));
 }

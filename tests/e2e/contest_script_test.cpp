@@ -1,67 +1,35 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/files.h"
-#include "support/run_binary.h"
-#include "support/test_world.h"
+#include "support/script_folder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
-
-// The first node, depth first, whose path from a root ends in `steps`; nullptr if none.
-const json* Walk(const json& node, const std::vector<std::string>& steps, std::vector<std::string>& path) {
-    path.push_back(node["name"].get<std::string>());
-    if (path.size() >= steps.size() && std::equal(steps.begin(), steps.end(), path.end() - static_cast<long>(steps.size())))
-        return &node;
-    for (const auto& c : node["children"])
-        if (const json* hit = Walk(c, steps, path)) return hit;
-    path.pop_back();
-    return nullptr;
-}
-const json* Find(const json& tree, const std::vector<std::string>& steps) {
-    for (const auto& root : tree["roots"]) {
-        std::vector<std::string> path;
-        if (const json* hit = Walk(root, steps, path)) return hit;
-    }
-    return nullptr;
-}
+using testing_support::DumpFind;
 
 std::string TextAt(const json& tree, const std::vector<std::string>& steps) {
-    const json* n = Find(tree, steps);
+    const json* n = DumpFind(tree, steps);
     return n && (*n)["text"].is_string() ? (*n)["text"].get<std::string>() : "";
 }
 
 class ContestScript : public ::testing::Test {
 protected:
-    void SetUp() override { dir_ = testing_support::MakeTempDir("contest"); }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    // Runs `lines` as a script on the data folder "data"; a small window, as nothing here looks at pixels.
+    std::string Path(const std::string& name) const { return folder_.Path(name); }
+    // Runs `lines` as a script on the data folder "data".
     void Play(const std::string& lines) {
-        std::ofstream(dir_ / "play.txt") << lines;
         // Adverts end by themselves as soon as they start: the start-up one, the category locks' and the loading
         // screens'.
-        const auto run = testing_support::RunModavel("--headless --seed 9 --window 180x320 "
-                                                     "--ads result=complete,length=0 --script '" +
-                                                     Path("play.txt") + "' --data-dir '" + Path("data") + "'");
+        const auto run = folder_.Play("play.txt", lines, "--seed 9 --ads result=complete,length=0");
         ASSERT_EQ(run.code, 0) << run.output;
         output_ = run.output;
     }
-    json Read(const std::string& name) const {
-        return json::parse(engine::Files::ReadAll(dir_ / name).value_or("{}"), nullptr, false);
-    }
-    fs::path dir_;
+    json Read(const std::string& name) const { return folder_.Read(name); }
+    testing_support::ScriptFolder folder_{"contest"};
     std::string output_;
 };
 
@@ -89,7 +57,7 @@ TEST_F(ContestScript, NothingOnLosesAndTryAgainReplaysTheSameLevelWithTheMoneyUn
          "wait 0.5s\n"
          "dump " + Path("again.json") + "\n");
     const json lose = Read("lose.json");
-    EXPECT_FALSE(Find(lose, {"WinScreen"})->at("activeSelf").get<bool>());
+    EXPECT_FALSE(DumpFind(lose, {"WinScreen"})->at("activeSelf").get<bool>());
     const int mine = std::stoi(TextAt(lose, {"GirlBar", "Value"}));
     const int theirs = std::stoi(TextAt(lose, {"EnemyBar", "Value"}));
     EXPECT_LE(mine, theirs);
@@ -102,7 +70,7 @@ TEST_F(ContestScript, NothingOnLosesAndTryAgainReplaysTheSameLevelWithTheMoneyUn
     EXPECT_EQ(save["currLevel"], 0);
     EXPECT_EQ(save["money"], 0);
     const json again = Read("again.json");
-    EXPECT_FALSE(Find(again, {"LoseScreen"})->at("activeSelf").get<bool>());
+    EXPECT_FALSE(DumpFind(again, {"LoseScreen"})->at("activeSelf").get<bool>());
     EXPECT_EQ(TextAt(again, {"MoneyPanel", "Money"}), "0");
     EXPECT_NE(output_.find("1_streetwear"), output_.rfind("1_streetwear"));  // the first level, twice
 }
@@ -137,8 +105,8 @@ TEST_F(ContestScript, AFullOutfitWinsAndLaterPaysTheShownWinningsAndOpensTheNext
     const int winnings = std::stoi(score);
     EXPECT_EQ(std::to_string(winnings), TextAt(win, {"GirlBar", "Value"}));
     EXPECT_GT(winnings, std::stoi(TextAt(win, {"EnemyBar", "Value"})));
-    EXPECT_TRUE(Find(win, {"WinScreen", "Roulette", "Marker"})->at("activeInHierarchy").get<bool>());
-    EXPECT_TRUE(Find(win, {"GirlEnemy"})->at("activeSelf").get<bool>());
+    EXPECT_TRUE(DumpFind(win, {"WinScreen", "Roulette", "Marker"})->at("activeInHierarchy").get<bool>());
+    EXPECT_TRUE(DumpFind(win, {"GirlEnemy"})->at("activeSelf").get<bool>());
 
     const json save = Read("data/Save.json");
     EXPECT_EQ(save["currLevel"], 1);
@@ -146,7 +114,7 @@ TEST_F(ContestScript, AFullOutfitWinsAndLaterPaysTheShownWinningsAndOpensTheNext
     const json next = Read("next.json");
     EXPECT_EQ(TextAt(next, {"MoneyPanel", "Money"}), std::to_string(winnings));
     // The first marker fills in with its done picture: a copy laid over it.
-    const json* marker = Find(next, {"Markers", "Marker1"});
+    const json* marker = DumpFind(next, {"Markers", "Marker1"});
     ASSERT_TRUE(marker);
     ASSERT_EQ((*marker)["children"].size(), 1u);
     EXPECT_EQ((*marker)["children"][0]["image"]["sprite"], "marker_done_1");

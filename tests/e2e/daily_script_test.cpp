@@ -1,38 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/files.h"
 #include "support/run_binary.h"
-#include "support/test_world.h"
+#include "support/script_folder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
-// The first node, depth first, whose path from a root ends in `steps`; nullptr if none.
-const json* Walk(const json& node, const std::vector<std::string>& steps, std::vector<std::string>& path) {
-    path.push_back(node["name"].get<std::string>());
-    if (path.size() >= steps.size() && std::equal(steps.begin(), steps.end(), path.end() - static_cast<long>(steps.size())))
-        return &node;
-    for (const auto& c : node["children"])
-        if (const json* hit = Walk(c, steps, path)) return hit;
-    path.pop_back();
-    return nullptr;
-}
 const json& Find(const json& tree, const std::vector<std::string>& steps) {
     static const json none = json::object();
-    for (const auto& root : tree["roots"]) {
-        std::vector<std::string> path;
-        if (const json* hit = Walk(root, steps, path)) return *hit;
-    }
-    return none;
+    const json* hit = testing_support::DumpFind(tree, steps);
+    return hit ? *hit : none;
 }
 std::string Sprite(const json& tree, const std::vector<std::string>& steps) {
     const json& n = Find(tree, steps);
@@ -45,26 +28,16 @@ bool Active(const json& tree, const std::vector<std::string>& steps) {
 
 class DailyScript : public ::testing::Test {
 protected:
-    void SetUp() override { dir_ = testing_support::MakeTempDir("daily"); }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string Path(const std::string& name) const { return folder_.Path(name); }
     void Play(const std::string& date, const std::string& lines) {
-        // Each run starts on the menu: play first.
-        std::ofstream(dir_ / "play.txt") << "until **/Play 20s\nwait 0.6s\nclick **/Play\n" << lines;
-        // Adverts end by themselves at once: the start-up one, and those behind the loading screen.
-        const auto run = testing_support::RunModavel("--headless --seed 9 --window 180x320 "
-                                                     "--ads result=complete,length=0 --date '" + date +
-                                                     "' --script '" + Path("play.txt") + "' --data-dir '" +
-                                                     Path("data") + "'");
+        // Each run starts on the menu: play first. Adverts end by themselves at once: the start-up one, and
+        // those behind the loading screen.
+        const auto run = folder_.Play("play.txt", "until **/Play 20s\nwait 0.6s\nclick **/Play\n" + lines,
+                                      "--seed 9 --ads result=complete,length=0 --date '" + date + "'");
         ASSERT_EQ(run.code, 0) << run.output;
     }
-    json Read(const std::string& name) const {
-        return json::parse(engine::Files::ReadAll(dir_ / name).value_or("{}"), nullptr, false);
-    }
-    fs::path dir_;
+    json Read(const std::string& name) const { return folder_.Read(name); }
+    testing_support::ScriptFolder folder_{"daily"};
 };
 
 // Start the level with nothing on and lose the contest (nothing on is judged far below the rival).
