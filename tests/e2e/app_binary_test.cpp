@@ -119,7 +119,9 @@ TEST_F(AppBinary, WithoutASoundDeviceOnlyTheGameSpeaksAndTheSoundLibraryGoesToTh
 
 TEST_F(AppBinary, TerminationSignalClosesTheAppThroughItsShutdown) {
     for (int sig : {SIGTERM, SIGINT}) {
-        std::vector<std::string> args = {kBinary, "--headless", "--data-dir", dir_.string()};
+        std::vector<std::string> args = {kBinary};
+        for (const auto& a : testing_support::WithTestStorePage({"--headless", "--data-dir", dir_.string()}))
+            args.push_back(a);
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);

@@ -38,7 +38,7 @@ std::string Slurp(const fs::path& p) {
 // Starts the built executable with its output going to `output`.
 pid_t Spawn(const std::vector<std::string>& arguments, const fs::path& output) {
     std::vector<std::string> args = {kBinary};
-    args.insert(args.end(), arguments.begin(), arguments.end());
+    for (const auto& a : testing_support::WithTestStorePage(arguments)) args.push_back(a);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -237,8 +237,8 @@ TEST_F(SaveSafety, WhenSavingIsOffTheWindowSaysSoAboveEveryScene) {
                              "wait 1f\n"
                              "dump " << (dir / "tree.json").string() << "\n"
                              "shot " << (dir / "again.png").string() << "\n";
-    const int code = app::Main(
-        {"--headless", "--ads", kQuickAds, "--seed", "4", "--data-dir", data.string(), "--script", script.string()});
+    const int code = app::Main(testing_support::WithTestStorePage(
+        {"--headless", "--ads", kQuickAds, "--seed", "4", "--data-dir", data.string(), "--script", script.string()}));
     engine::Files::SetFaultForTests({});
     engine::Log::SetQuiet(false);
     ASSERT_EQ(code, 0) << ::testing::PrintToString(log.Texts());

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/files.h"
+#include "support/run_binary.h"
 #include "support/test_world.h"
 
 namespace {
@@ -73,6 +74,7 @@ protected:
                               << "\n";
         fs::create_directories(cwd);
         return Shell("cd " + Quote(cwd) + " && " + Quote(prefix() / "bin/modavel") +
+                     " --store-page " + Quote(testing_support::kTestStorePage) +
                      " --headless --seed 3 --ads result=complete,length=0 --script " + Quote(script) +
                      " --data-dir " + Quote(data) + " " + more);
     }

@@ -7,10 +7,15 @@
 
 namespace testing_support {
 
+std::vector<std::string> WithTestStorePage(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {"--store-page", kTestStorePage});
+    return arguments;
+}
+
 BinaryRun RunModavel(const std::string& arguments, const std::string& environment) {
     BinaryRun out;
-    const std::string command =
-        environment + " '" + std::string(MODAVEL_BIN_DIR) + "/modavel' " + arguments + " 2>&1";
+    const std::string command = environment + " '" + std::string(MODAVEL_BIN_DIR) + "/modavel' --store-page '" +
+                                kTestStorePage + "' " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return out;
     std::array<char, 4096> buf{};

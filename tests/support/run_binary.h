@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -9,7 +10,13 @@ struct BinaryRun {
     std::string output;  // standard output and error together
 };
 
-// Runs the built `modavel` through the shell, as someone typing the command would.
+// The store page every test run of the game is given: a refused port on this machine, so the menu's promotion
+// fetch (and a store link) never leaves it. It goes first, so a test's own --store-page wins.
+inline constexpr const char* kTestStorePage = "http://127.0.0.1:9/store?id=";
+// `arguments` (without the program's name) with `--store-page kTestStorePage` in front.
+std::vector<std::string> WithTestStorePage(std::vector<std::string> arguments);
+
+// Runs the built `modavel` through the shell, as someone typing the command would, on the test store page.
 BinaryRun RunModavel(const std::string& arguments, const std::string& environment = "");
 
 }  // namespace testing_support
