@@ -57,11 +57,29 @@ void Quiet() {
     engine::Files::SetPersistentDataPath(BenchDir());
 }
 
-std::unique_ptr<engine::sdl::Platform> OpenHeadless(std::string* error) {
+std::unique_ptr<engine::sdl::Platform> OpenHeadless(std::string* error, bool accelerated = false) {
     engine::sdl::PlatformOptions o;
     o.headless = true;
-    return engine::sdl::Platform::Open(o, error);
+    o.acceleratedHeadless = accelerated;
+    o.vsync = false;
+    auto p = engine::sdl::Platform::Open(o, error);
+    if (p && accelerated && p->RendererName() == "software") {
+        *error = "no accelerated renderer here";
+        return nullptr;
+    }
+    return p;
 }
+
+// GL drivers may still be drawing when the swap returns; a frame counts once it is finished.
+void FinishGl(bool accelerated) {
+    using Finish = void (*)();
+    static const auto finish = reinterpret_cast<Finish>(SDL_GL_GetProcAddress("glFinish"));
+    if (accelerated && finish) finish();
+}
+
+// The dressing-frame benchmarks run on SDL's software renderer (0) and on its accelerated one (1), which on a
+// machine without a GPU is Mesa's software GL (llvmpipe) on the offscreen driver.
+bool Accelerated(const benchmark::State& state) { return state.range(0) != 0; }
 
 void UseAssets(engine::Engine& e) {
     auto& res = e.Service<engine::Resources>();
@@ -142,12 +160,14 @@ void OpenDresses(engine::Engine& e, engine::sdl::Platform* platform = nullptr) {
 
 void BM_DressingFrame_Game(benchmark::State& state) {
     Quiet();
+    const bool accelerated = Accelerated(state);
     std::string error;
-    auto platform = OpenHeadless(&error);
+    auto platform = OpenHeadless(&error, accelerated);
     if (!platform) {
         state.SkipWithError(error.c_str());
         return;
     }
+    state.SetLabel(platform->RendererName());
     engine::Engine e;
     platform->Install(e);
     UseAssets(e);
@@ -155,12 +175,13 @@ void BM_DressingFrame_Game(benchmark::State& state) {
     for (auto _ : state) {
         e.Step(1.0f / 60);
         platform->Present();
+        FinishGl(accelerated);
     }
     state.counters["commands"] =
         static_cast<double>(e.Service<engine::ui::UiSystem>().LastFrame().commands.size());
     e.Shutdown();
 }
-BENCHMARK(BM_DressingFrame_Game)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DressingFrame_Game)->Arg(0)->Arg(1)->ArgName("gl")->Unit(benchmark::kMillisecond);
 
 // The engine's own pass with "dress" open: ticks, settling, the draw-list walk; nothing rasterised.
 void BM_DressingFrame_EnginePass(benchmark::State& state) {
@@ -214,8 +235,9 @@ void BM_DressingFrame_BareSdlFloor(benchmark::State& state) {
         list = e.Service<engine::Renderer>().Last();
         e.Shutdown();
     }
+    const bool accelerated = Accelerated(state);
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, accelerated ? "1" : "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         state.SkipWithError(SDL_GetError());
@@ -223,11 +245,16 @@ void BM_DressingFrame_BareSdlFloor(benchmark::State& state) {
     }
     const int ww = 540, wh = 960;
     SDL_Window* window = SDL_CreateWindow("floor", 0, 0, ww, wh, SDL_WINDOW_HIDDEN);
-    SDL_Renderer* r = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
-    if (!r) {
-        state.SkipWithError(SDL_GetError());
+    SDL_Renderer* r = window ? SDL_CreateRenderer(window, -1,
+                                                  accelerated ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE)
+                             : nullptr;
+    SDL_RendererInfo info{};
+    if (r) SDL_GetRendererInfo(r, &info);
+    if (!r || (accelerated && (info.flags & SDL_RENDERER_SOFTWARE))) {
+        state.SkipWithError(r ? "no accelerated renderer here" : SDL_GetError());
         return;
     }
+    state.SetLabel(info.name ? info.name : "");
     const auto box = engine::sdl::Letterbox::Fit(ww, wh, list.canvasSize);
     const float s = static_cast<float>(box.width) / list.canvasSize.x;
 
@@ -331,6 +358,7 @@ void BM_DressingFrame_BareSdlFloor(benchmark::State& state) {
             }
         }
         SDL_RenderPresent(r);
+        FinishGl(accelerated);
     }
     state.counters["pictures"] = static_cast<double>(textures.size());
     state.counters["covered"] = hidden;
@@ -339,7 +367,7 @@ void BM_DressingFrame_BareSdlFloor(benchmark::State& state) {
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
-BENCHMARK(BM_DressingFrame_BareSdlFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DressingFrame_BareSdlFloor)->Arg(0)->Arg(1)->ArgName("gl")->Unit(benchmark::kMillisecond);
 
 // --- a level reload -----------------------------------------------------------------------------------------
 

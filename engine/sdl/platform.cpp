@@ -105,7 +105,7 @@ std::unique_ptr<Platform> Platform::Open(const PlatformOptions& options, std::st
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (options.headless) {
         // Keeps Mesa out of the offscreen driver; an SDL_VIDEODRIVER from the environment still wins.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (!options.acceleratedHeadless) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         // Headless runs are for machines and scripts: sound runs its course on SDL's silent device.
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         const bool fromEnv = std::getenv("SDL_VIDEODRIVER") && *std::getenv("SDL_VIDEODRIVER");
@@ -155,7 +155,7 @@ std::unique_ptr<Platform> Platform::Open(const PlatformOptions& options, std::st
         return fail(options.headless ? "cannot open a headless window: " + why
                                      : "cannot open a window (" + why + "); run with --headless to play without one");
     }
-    if (!options.headless) {
+    if (!options.headless || options.acceleratedHeadless) {
         // Accelerated in play (Mesa's software GL still beats SDL's software renderer many times over).
         Uint32 rf = SDL_RENDERER_ACCELERATED;
         if (options.vsync) rf |= SDL_RENDERER_PRESENTVSYNC;

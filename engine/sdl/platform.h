@@ -28,6 +28,9 @@ struct PlatformOptions {
     // Where the window opens, in screen points; unset (below 0 or off every screen): centred.
     int windowX = -1, windowY = -1;
     bool fullscreen = false;
+    // Headless, but drawn by SDL's accelerated renderer (Mesa's software GL on a machine without a GPU), as a
+    // window on screen would be: for measuring that renderer.
+    bool acceleratedHeadless = false;
 };
 
 // The window as it stands when not full screen, in screen points: what the next start opens again.

@@ -354,7 +354,13 @@ void SdlRenderer::DrawSprite(const SpritePtr& sprite, const Affine& transform, R
                 SDL_SetTextureBlendMode(t, blend);
                 SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
                 SDL_SetTextureAlphaMod(t, tint.a);
-                SDL_RenderCopyF(device_->renderer, t, nullptr, &p.dst);
+                // The software renderer places the copy on whole pixels itself; a GL one would filter it
+                // again at a fraction of a pixel, so it is given whole pixels.
+                SDL_FRect at = p.dst;
+                if (!device_->software)
+                    at = {std::round(p.dst.x * sx) / sx, std::round(p.dst.y * sy) / sy, static_cast<float>(w) / sx,
+                          static_cast<float>(h) / sy};
+                SDL_RenderCopyF(device_->renderer, t, nullptr, &at);
                 return;
             }
     }
