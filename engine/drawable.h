@@ -24,11 +24,13 @@ public:
     virtual void Settle() = 0;
 };
 
-// Implemented by panels whose alpha multiplies down the tree while drawing.
+// Implemented by panels whose alpha multiplies down the tree while drawing, and which may leave the buttons
+// below them unclickable.
 class PanelAlpha {
 public:
     virtual ~PanelAlpha() = default;
     virtual float Alpha() const = 0;
+    virtual bool Interactable() const = 0;
 };
 
 

@@ -90,13 +90,22 @@ public:
 
     template <class T>
     T& Service() {
+        // Widgets ask every frame: a slot per service type saves the map's type-name comparisons.
+        const std::size_t id = ServiceSlot<T>();
+        if (id < fastServices_.size() && fastServices_[id]) return static_cast<T&>(*fastServices_[id]);
         auto& slot = services_[std::type_index(typeid(T))];
         if (!slot) slot = std::make_unique<T>();
+        if (fastServices_.size() <= id) fastServices_.resize(id + 1, nullptr);
+        fastServices_[id] = slot.get();
         return static_cast<T&>(*slot);
     }
     template <class T>
     void SetService(std::unique_ptr<class Service> s) {
-        services_[std::type_index(typeid(T))] = std::move(s);
+        auto& slot = services_[std::type_index(typeid(T))];
+        slot = std::move(s);
+        const std::size_t id = ServiceSlot<T>();
+        if (fastServices_.size() <= id) fastServices_.resize(id + 1, nullptr);
+        fastServices_[id] = slot.get();
     }
     template <class T>
     bool HasService() const {
@@ -177,7 +186,18 @@ private:
     bool sweeping_ = false;
     std::map<int, SceneEntry> scenes_;
     std::map<Hook, std::vector<std::function<void()>>> hooks_;
+    std::vector<class Service*> fastServices_;  // by ServiceSlot<T>(); owned by services_ (outlives it)
     std::map<std::type_index, std::unique_ptr<class Service>> services_;
+
+    static std::size_t NextServiceSlot() {
+        static std::size_t next = 0;
+        return next++;
+    }
+    template <class T>
+    static std::size_t ServiceSlot() {
+        static const std::size_t id = NextServiceSlot();
+        return id;
+    }
     int activeScene_ = -1;
     int pendingScene_ = -1;
     int buildingScene_ = 0;

@@ -112,6 +112,12 @@ public:
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
     // The components that draw, settle or carry a panel alpha, in component order.
     const DrawRoles& drawRoles() const { return roles_; }
+    // The object's panel as GetComponent would find it (the first not destroyed, enabled or not); null if none.
+    std::pair<Component*, const PanelAlpha*> Panel() const {
+        for (const auto& p : roles_.panels)
+            if (!p.first->destroyed_) return p;
+        return {nullptr, nullptr};
+    }
 
     // Rect transform. Positions are in design-canvas units (x right, y down); the local position is relative to
     // the parent's pivot point. `size` is the rect's size, `pivot` its anchor point in 0..1 of the size.

@@ -25,8 +25,9 @@ void Button::OnDisable() {
 
 bool Button::IsInteractable() const {
     if (!interactable) return false;
+    // Through the panels noted on each object: this runs for every button every frame.
     for (const Object* o = &object(); o; o = o->parent())
-        if (auto* g = o->GetComponent<CanvasGroup>(); g && g->enabled() && !g->interactable) return false;
+        if (const auto [c, panel] = o->Panel(); c && c->enabled() && !panel->Interactable()) return false;
     return true;
 }
 

@@ -248,8 +248,7 @@ void SettleTree(Object& o) {
 void DrawTree(const Object& o, float alpha, DrawList& out, const std::unordered_set<const Object*>& viewports) {
     if (!o.activeSelf()) return;
     const auto& roles = o.drawRoles();
-    if (!roles.panels.empty() && roles.panels.front().first->enabled())
-        alpha *= std::clamp(roles.panels.front().second->Alpha(), 0.0f, 1.0f);
+    if (const auto [c, panel] = o.Panel(); c && c->enabled()) alpha *= std::clamp(panel->Alpha(), 0.0f, 1.0f);
     if (alpha <= 0) return;
     const DrawContext ctx{alpha};
     for (const auto& [c, d] : roles.drawables)

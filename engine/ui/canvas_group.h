@@ -15,6 +15,7 @@ public:
     bool blocksRaycasts = true;
 
     float Alpha() const override { return alpha; }
+    bool Interactable() const override { return interactable; }
 };
 
 }  // namespace engine::ui
