@@ -34,7 +34,8 @@ Object* Object::Instantiate(const Object& source, Object* parent) {
     CloneContext ctx;
     CloneContext* outer = CloneContext::Current();
     CloneContext::Current() = &ctx;
-    std::unordered_map<Entity*, Entity*> map;
+    // Originals to copies: filled, sorted once, then searched; a node per entry would be most of a small copy.
+    std::vector<std::pair<Entity*, Entity*>> map;
 
     // Objects first (lifecycle held: nothing is attached to the world yet), then components, so that
     // references between any two members of the tree can be redirected.
@@ -52,7 +53,7 @@ Object* Object::Instantiate(const Object& source, Object* parent) {
         dst->size_ = src.size_;
         dst->pivot_ = src.pivot_;
         dst->parent_ = dstParent;
-        map[const_cast<Object*>(&src)] = dst.get();
+        map.emplace_back(const_cast<Object*>(&src), dst.get());
         pairs.push_back({&src, dst.get()});
         for (const auto& ch : src.children_) dst->children_.push_back(cloneObj(*ch, dst.get()));
         return dst;
@@ -63,15 +64,20 @@ Object* Object::Instantiate(const Object& source, Object* parent) {
         for (const auto& c : p.src->components_) {
             if (c->destroyed_) continue;
             auto copy = c->Clone();
-            map[c.get()] = copy.get();
+            map.emplace_back(c.get(), copy.get());
             copy->object_ = p.dst;
             p.dst->roles_.Add(copy.get());
             p.dst->components_.push_back(copy);
             made.push_back(std::move(copy));
         }
     }
-    for (RefBase* r : ctx.refs)
-        if (auto it = map.find(r->Target()); it != map.end()) r->Retarget(it->second);
+    std::sort(map.begin(), map.end());
+    for (RefBase* r : ctx.refs) {
+        Entity* target = r->Target();
+        const auto it = std::lower_bound(map.begin(), map.end(), target,
+                                         [](const auto& entry, Entity* key) { return entry.first < key; });
+        if (it != map.end() && it->first == target) r->Retarget(it->second);
+    }
     CloneContext::Current() = outer;
 
     Object* raw = root.get();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <set>
-#include <unordered_set>
+#include <string_view>
 #include <utility>
 
 #include "ads/ads_dressup.h"
@@ -141,15 +141,36 @@ void GameManager::CreateTestCategories() {
 }
 
 void GameManager::LockClothing() {
-    // A set, so the rule is linear in items and saved names rather than their product.
+    // An open-addressed table of the saved names' hashes, so the rule is linear in items and saved names, copies
+    // no name and allocates nothing once the table has grown.
     const auto& saved = SaveManager::AccessoryNames();
-    const std::unordered_set<std::string> unlocked(saved.begin(), saved.end());
+    const std::hash<std::string_view> hash;
+    std::size_t size = 16;
+    while (size < saved.size() * 2) size *= 2;
+    const std::size_t mask = size - 1;
+    constexpr std::uint32_t kEmpty = ~std::uint32_t{0};
+    const std::size_t count = std::min<std::size_t>(saved.size(), kEmpty);
+    unlockedTable_.assign(size, {0, kEmpty});
+    const auto tag = [](std::size_t h) { return static_cast<std::uint32_t>(h >> 32) ^ static_cast<std::uint32_t>(h); };
+    for (std::size_t n = 0; n < count; ++n) {
+        const std::size_t h = hash(saved[n]);
+        std::size_t at = h & mask;
+        while (unlockedTable_[at].second != kEmpty) at = (at + 1) & mask;
+        unlockedTable_[at] = {tag(h), static_cast<std::uint32_t>(n)};
+    }
+    const auto isSaved = [&](const std::string& id) {
+        const std::size_t h = hash(id);
+        const std::uint32_t t = tag(h);
+        for (std::size_t at = h & mask; unlockedTable_[at].second != kEmpty; at = (at + 1) & mask)
+            if (unlockedTable_[at].first == t && saved[unlockedTable_[at].second] == id) return true;
+        return false;
+    };
     for (const auto& cat : categories) {
         if (cat->name == "bg") continue;
         const std::size_t half = cat->clothes.size() / 2;
         for (std::size_t i = 0; i < cat->clothes.size(); ++i) {
             auto& item = cat->clothes[i];
-            item->unlocked = i < half || unlocked.count(item->id) != 0;
+            item->unlocked = i < half || isSaved(item->id);
         }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -109,4 +110,7 @@ private:
     engine::RoutineHandle categoriesHint_;  // LerpCategoriesScroll while it runs
     bool saidNoDailyRewards_ = false;
     std::set<std::string> saidNoSlotFor_;  // item ids whose missing slot was logged
+    // The lock rule's table of saved names (part of the hash, index into the saved list), kept between calls so
+    // a call allocates nothing once it has grown; small entries keep a long list's table in cache.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> unlockedTable_;
 };
