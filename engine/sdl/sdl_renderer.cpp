@@ -124,7 +124,7 @@ void SdlRenderer::Render(const DrawList& list) {
             const auto& c = list.commands[i];
             if (c.kind == DrawCommand::Kind::PushClip) ++depth;
             if (c.kind == DrawCommand::Kind::PopClip) --depth;
-            if (depth != 0 || c.kind != DrawCommand::Kind::Sprite || !c.sprite || !c.sprite->picture ||
+            if (depth != 0 || c.kind != DrawCommand::Kind::Sprite || !c.sprite ||
                 c.color.a != 255 || c.fillAmount < 1 || c.sprite->rect.width <= 0 || c.sprite->rect.height <= 0)
                 continue;
             const Placement p = Place(c.transform, c.rect);
@@ -196,9 +196,13 @@ void SdlRenderer::Render(const DrawList& list) {
 
 namespace {
 
-// The sprite's rect of its picture as a texture; null when it cannot be made.
-SDL_Texture* Upload(SDL_Renderer* r, const Sprite& sprite, bool* opaque) {
-    const Picture& pic = *sprite.picture;
+// The sprite's rect of its picture as a texture; null when it cannot be made. A sprite that can decode its
+// pixels again lets them go once they are in the texture: the texture is the copy that is drawn, and code
+// that reads pixels (the trimmer, the portraits) asks the sprite, which decodes them again.
+SDL_Texture* Upload(SDL_Renderer* r, Sprite& sprite, bool* opaque) {
+    if (!sprite.Pixels()) return nullptr;
+    const std::shared_ptr<const Picture> held = sprite.picture;  // alive until the upload is done
+    const Picture& pic = *held;
     const PixelRect rect = sprite.rect;
     const bool whole = rect == PixelRect{0, 0, pic.width(), pic.height()};
     const Picture part = whole ? Picture{} : pic.Crop(rect);
@@ -211,6 +215,7 @@ SDL_Texture* Upload(SDL_Renderer* r, const Sprite& sprite, bool* opaque) {
     SDL_UpdateTexture(t, nullptr, pixels.data(), source.width() * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     if (opaque) *opaque = std::all_of(pixels.begin(), pixels.end(), [](const Color& p) { return p.a == 255; });
+    sprite.DropPixels(false);
     return t;
 }
 
@@ -338,7 +343,7 @@ void SdlRenderer::DrawTexture(SDL_Texture* texture, const Affine& transform, Rec
 }
 
 void SdlRenderer::DrawSprite(const SpritePtr& sprite, const Affine& transform, Rect rect, Color tint, float fill) {
-    if (!sprite || !sprite->picture || sprite->rect.width <= 0 || sprite->rect.height <= 0) return;
+    if (!sprite || sprite->rect.width <= 0 || sprite->rect.height <= 0) return;
     if (tint.a == 0) return;
     Cached* base = TextureFor(sprite);
     if (!base) return;

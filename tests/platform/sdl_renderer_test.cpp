@@ -150,6 +150,44 @@ TEST_F(SdlRendererTest, SpriteShowsItsOwnPixels) {
     EXPECT_TRUE(Near(frame.GetPixel(195, 340), kClear));
 }
 
+// A sprite that can decode its pixels again (one loaded by name) gives them up once its texture is made and
+// is drawn from the texture after that; code that reads its pixels gets them decoded again. One made from
+// pixels keeps them.
+TEST_F(SdlRendererTest, ADecodableSpriteLetsItsPixelsGoOnceItsTextureIsMade) {
+    struct Source : engine::PictureSource {
+        int decodes = 0;
+        std::shared_ptr<const Picture> Decode(const engine::Sprite&) override {
+            ++decodes;
+            return std::make_shared<const Picture>(8, 8, kGreen);
+        }
+    };
+    auto source = std::make_shared<Source>();
+    auto named = engine::Sprite::FromPicture("named", nullptr, {0, 0, 8, 8}, {0.5f, 0.5f});
+    named->source = source;
+    ASSERT_TRUE(named->Prepare());
+    EXPECT_EQ(source->decodes, 1);
+    auto made = SolidSprite(kRed);
+
+    auto list = Canvas();
+    list.commands.push_back(SpriteAt(named, {100, 100, 80, 80}));
+    list.commands.push_back(SpriteAt(made, {300, 100, 80, 80}));
+    for (int frame = 0; frame < 5; ++frame) {
+        const Picture shown = Draw(list);
+        EXPECT_TRUE(Near(shown.GetPixel(140, 140), kGreen)) << frame << ": " << Str(shown.GetPixel(140, 140));
+        EXPECT_TRUE(Near(shown.GetPixel(340, 140), kRed)) << frame;
+        EXPECT_FALSE(named->picture) << frame;
+        EXPECT_TRUE(made->picture) << frame;
+    }
+    EXPECT_EQ(source->decodes, 1);
+    EXPECT_TRUE(named->Prepare());  // the next draw leaves it alone
+    EXPECT_EQ(source->decodes, 1);
+
+    const Picture* read = named->Pixels();  // as the trimmer or a portrait reads it
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->GetPixel(3, 3), kGreen);
+    EXPECT_EQ(source->decodes, 2);
+}
+
 TEST_F(SdlRendererTest, HalfAlphaBlendsWithWhatIsBelow) {
     const auto blend = [](std::uint8_t top, std::uint8_t below) {
         return static_cast<std::uint8_t>((top * 128 + below * 127) / 255);
