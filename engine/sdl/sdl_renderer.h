@@ -38,6 +38,8 @@ public:
 
     std::size_t CachedSpriteTextures() const { return textures_.size(); }
     std::size_t CachedScaledTextures() const { return scaled_.size(); }
+    // Whether the sprite's pixels went into a texture here (which may since have let them go).
+    bool Uploaded(const Sprite& sprite) const { return textures_.count(sprite.id) != 0; }
 
     // Window-size drawing: each picture drawn at a settled size gets a texture made at that size in window
     // pixels and is then copied 1:1; opaque pictures are copied without blending; what an opaque picture

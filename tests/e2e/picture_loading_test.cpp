@@ -52,6 +52,14 @@ struct Session {
         ASSERT_TRUE(r.ok) << r.message;
     }
     engine::Picture Screen() { return platform->renderer().ReadPixels(); }
+    // Decoded and still held, or decoded and drawn (the renderer lets a drawn picture's pixels go once its
+    // texture is made).
+    bool Decoded(const std::string& path) {
+        auto& res = engine::Resources::Get();
+        if (res.IsDecoded(path)) return true;
+        const auto sprite = res.IsLoaded(path) ? res.LazySprite(path) : nullptr;
+        return sprite && platform->renderer().Uploaded(*sprite);
+    }
     void TakeDailyRewardIfOffered() {
         if (app::FindTarget(world.engine(), "**/DailyReward/Panel/Take").object)
             Play("click **/DailyReward/Panel/Take\nwait 3.5s\n");
@@ -113,14 +121,15 @@ TEST(PictureLoading, TheMapDecodesWhatItShowsAndTheReloadAfterTheRouletteFindsIt
     s.Play("until **/Play 20s\nwait 0.6s\nclick **/Play\nuntil **/Map/Start 20s\nwait 1s\n");
     ASSERT_FALSE(HasFailure());
     // The first level: the chosen girl and the markers, no other girl, no theme, no done marker.
-    EXPECT_TRUE(res.IsDecoded("girls/girl_1"));
-    EXPECT_TRUE(res.IsDecoded("map/marker_1"));
+    EXPECT_TRUE(s.Decoded("girls/girl_1"));
+    EXPECT_TRUE(s.Decoded("map/marker_1"));
+    // The other girls were drawn on the menu's cards; their pixels are let go.
     for (int i = 2; i <= 6; ++i) EXPECT_FALSE(res.IsDecoded("girls/girl_" + std::to_string(i))) << i;
-    for (int i = 1; i <= 12; ++i) EXPECT_FALSE(res.IsDecoded("map/marker_done_" + std::to_string(i))) << i;
-    EXPECT_FALSE(res.IsDecoded("themes/theme_1_streetwear_big"));
+    for (int i = 1; i <= 12; ++i) EXPECT_FALSE(s.Decoded("map/marker_done_" + std::to_string(i))) << i;
+    EXPECT_FALSE(s.Decoded("themes/theme_1_streetwear_big"));
     s.Play("click **/Map/Start\nwait 0.5s\n");
-    EXPECT_TRUE(res.IsDecoded("themes/theme_1_streetwear_big"));
-    EXPECT_FALSE(res.IsDecoded("themes/theme_2_shopping_time_big"));
+    EXPECT_TRUE(s.Decoded("themes/theme_1_streetwear_big"));
+    EXPECT_FALSE(s.Decoded("themes/theme_2_shopping_time_big"));
 
     s.Play("click **/Map/Start\nwait 2.5s\n" + Session::FullOutfit() + "click **/Completed\n");
     ASSERT_FALSE(HasFailure());
@@ -132,10 +141,10 @@ TEST(PictureLoading, TheMapDecodesWhatItShowsAndTheReloadAfterTheRouletteFindsIt
     ASSERT_FALSE(HasFailure());
     std::vector<std::weak_ptr<engine::Sprite>> ahead;
     for (const auto& path : backdrops) {
-        EXPECT_TRUE(res.IsDecoded(path)) << path;
+        EXPECT_TRUE(s.Decoded(path)) << path;
         ahead.push_back(res.LazySprite(path));
     }
-    EXPECT_TRUE(res.IsDecoded("themes/theme_2_shopping_time_big"));
+    EXPECT_TRUE(s.Decoded("themes/theme_2_shopping_time_big"));
 
     s.TakeDailyRewardIfOffered();
     s.Play("click **/WinScreen/StopRoullet\nuntil **/Map/Start 20s\nwait 0.5s\n");
