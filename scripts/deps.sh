@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, only when some are missing.
+# Installs the Debian packages the build needs, only when some are missing. With --bench, also what bench/run
+# needs beyond the build: Mesa's software GL for the accelerated renderer's figures.
 set -euo pipefail
 
 PACKAGES=(
@@ -14,6 +15,9 @@ PACKAGES=(
   # bench/run's whole-process memory figure
   time
 )
+if [ "${1:-}" = "--bench" ]; then
+  PACKAGES+=(libegl-mesa0 libgl1-mesa-dri)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
