@@ -15,6 +15,9 @@ class Drawable {
 public:
     virtual ~Drawable() = default;
     virtual void Draw(DrawList& out, const DrawContext& ctx) const = 0;
+    // True when all Draw puts on screen lies inside the object's rect: the drawing pass then leaves it out
+    // while that rect is wholly clipped away, so its picture is neither decoded nor given a texture.
+    virtual bool DrawsInsideRect() const { return false; }
 };
 
 // Implemented by components that settle their layout before the drawing pass (children before parents).

@@ -245,23 +245,44 @@ void SettleTree(Object& o) {
         if (settlers[i].first->IsActiveAndEnabled()) settlers[i].second->Settle();
 }
 
-void DrawTree(const Object& o, float alpha, DrawList& out, const std::unordered_set<const Object*>& viewports) {
+// How far outside its clip a rect must lie to be left out: well over what rounding the clip outward to whole
+// units and a copy to whole window pixels can add, at any window size the game opens at.
+constexpr float kCullMargin = 32;
+
+bool WhollyOutside(const Rect& r, const Rect& clip) {
+    return r.x >= clip.x + clip.w + kCullMargin || r.x + r.w <= clip.x - kCullMargin ||
+           r.y >= clip.y + clip.h + kCullMargin || r.y + r.h <= clip.y - kCullMargin;
+}
+
+// `clip` is the canvas, narrowed by each scroll view's viewport above: what the renderer would let show.
+void DrawTree(const Object& o, float alpha, const Rect& clip, DrawList& out,
+              const std::unordered_set<const Object*>& viewports) {
     if (!o.activeSelf()) return;
     const auto& roles = o.drawRoles();
     if (const auto [c, panel] = o.Panel(); c && c->enabled()) alpha *= std::clamp(panel->Alpha(), 0.0f, 1.0f);
     if (alpha <= 0) return;
     const DrawContext ctx{alpha};
-    for (const auto& [c, d] : roles.drawables)
-        if (c->IsActiveAndEnabled()) d->Draw(out, ctx);
+    // Computed once, for the first drawable that could be left out (an off-screen button in a strip).
+    int outside = -1;
+    for (const auto& [c, d] : roles.drawables) {
+        if (!c->IsActiveAndEnabled()) continue;
+        if (d->DrawsInsideRect()) {
+            if (outside < 0) outside = WhollyOutside(o.WorldRect(), clip) ? 1 : 0;
+            if (outside == 1) continue;
+        }
+        d->Draw(out, ctx);
+    }
     const bool clips = viewports.count(&o) != 0;
+    Rect inner = clip;
     if (clips) {
         DrawCommand push;
         push.kind = DrawCommand::Kind::PushClip;
         push.transform = o.LocalToWorld();
         push.rect = LocalRect(o);
         out.commands.push_back(std::move(push));
+        inner = Intersect(clip, o.WorldRect());
     }
-    for (const auto& ch : o.children()) DrawTree(*ch, alpha, out, viewports);
+    for (const auto& ch : o.children()) DrawTree(*ch, alpha, inner, out, viewports);
     if (clips) {
         DrawCommand pop;
         pop.kind = DrawCommand::Kind::PopClip;
@@ -277,7 +298,8 @@ void UiSystem::DrawFrame() {
     for (const auto& r : roots) SettleTree(*r);
     list_.Clear();
     const auto viewports = Viewports();
-    for (const auto& r : roots) DrawTree(*r, 1, list_, viewports);
+    const Rect canvas{0, 0, list_.canvasSize.x, list_.canvasSize.y};
+    for (const auto& r : roots) DrawTree(*r, 1, canvas, list_, viewports);
     engine.Service<Renderer>().Render(list_);
 }
 

@@ -32,6 +32,7 @@ public:
     const SpritePtr& shownSprite() const { return stateSprite_ ? stateSprite_ : sprite; }
 
     void Draw(DrawList& out, const DrawContext& ctx) const override;
+    bool DrawsInsideRect() const override { return true; }  // preserveAspect and fills only shrink the rect
 
 protected:
     void Awake() override;

@@ -142,16 +142,18 @@ TEST(UiScrollView, WheelScrollsAndClamps) {
 TEST(UiScrollView, ClipsItsContentForDrawingAndClicks) {
     testing_support::TestWorld world;
     ScrollScene s({400, 1200});
-    auto* below = Box("Below", s.content, {540, 1300}, {300, 100});
+    // Across the viewport's bottom edge (y 1160): drawn inside the clip, clickable only above the edge.
+    auto* below = Box("Below", s.content, {540, 1150}, {300, 100});
     below->AddComponent<Image>()->sprite = MakeSprite("below");
     int clicks = 0;
     below->AddComponent<Button>()->onClick.Subscribe([&] { ++clicks; });
     world.Step();
 
-    Click({540, 1300});
+    Click({540, 1180});
     world.Step();
     EXPECT_EQ(clicks, 0) << "outside the viewport";
-    EXPECT_EQ(HitTest({540, 1300}), nullptr);
+    EXPECT_EQ(HitTest({540, 1180}), nullptr);
+    EXPECT_EQ(ButtonFor(HitTest({540, 1140})), below->GetComponent<Button>());
     const auto& cmds = LastDrawn().commands;
     ASSERT_EQ(cmds.size(), 3u);
     EXPECT_EQ(cmds[0].kind, DrawCommand::Kind::PushClip);
@@ -160,9 +162,71 @@ TEST(UiScrollView, ClipsItsContentForDrawingAndClicks) {
     EXPECT_EQ(cmds[2].kind, DrawCommand::Kind::PopClip);
 
     s.view->SetVerticalNormalizedPosition(0.5f);
-    Click({540, 1300 - 400});
+    Click({540, 1180 - 400});
     world.Step();
     EXPECT_EQ(clicks, 1);
+}
+
+// A picture that counts its decodes, as one loaded by name would decode on first draw.
+struct CountingSource : PictureSource {
+    int decodes = 0;
+    std::shared_ptr<const Picture> Decode(const Sprite&) override {
+        ++decodes;
+        return std::make_shared<const Picture>(10, 10, Color{255, 255, 255, 255});
+    }
+};
+
+TEST(UiScrollView, WhatLiesWhollyOutsideItsClipIsNotDrawnNorDecodedUntilItComesIntoView) {
+    testing_support::TestWorld world;
+    ScrollScene s({400, 2000});  // viewport x 340..740, y 760..1160; the content scrolls up to 1600
+    struct Case {
+        const char* name;
+        bool inContent;
+        Vec2 at, size;
+        bool shownFirst, shownAfter;  // after scrolling 400 up and moving the off-canvas box in
+    };
+    const Case cases[] = {
+        {"Inside", true, {540, 860}, {300, 100}, true, false},
+        {"AcrossTheEdge", true, {540, 1180}, {300, 100}, true, true},
+        {"Below", true, {540, 1400}, {300, 100}, false, true},
+        {"BeyondTheCanvas", true, {540, 2600}, {300, 100}, false, false},
+        {"BesideTheViewport", true, {900, 860}, {100, 100}, false, false},
+        {"OffCanvas", false, {1300, 300}, {200, 200}, false, true},
+    };
+    std::vector<std::shared_ptr<CountingSource>> sources;
+    std::vector<Object*> boxes;
+    for (const Case& c : cases) {
+        Object* box = Box(c.name, c.inContent ? s.content : s.canvas, c.at, c.size);
+        auto source = std::make_shared<CountingSource>();
+        auto sprite = std::make_shared<Sprite>();
+        sprite->name = c.name;
+        sprite->rect = {0, 0, 10, 10};
+        sprite->source = source;
+        box->AddComponent<Image>()->sprite = sprite;
+        sources.push_back(source);
+        boxes.push_back(box);
+    }
+    // A box outside the clip does not hide its children inside it.
+    Object* holder = Box("Holder", s.content, {540, 1500}, {300, 100});
+    holder->AddComponent<Image>()->sprite = MakeSprite("holder");
+    Box("HeldInside", holder, {540, 900}, {100, 50})->AddComponent<Image>()->sprite = MakeSprite("heldInside");
+    world.Step();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(DrawnSprite(cases[i].name) != nullptr, cases[i].shownFirst) << cases[i].name;
+        EXPECT_EQ(sources[i]->decodes, cases[i].shownFirst ? 1 : 0) << cases[i].name;
+    }
+    EXPECT_FALSE(DrawnSprite("holder"));
+    EXPECT_TRUE(DrawnSprite("heldInside"));
+
+    s.view->SetVerticalNormalizedPosition(0.75f);
+    boxes.back()->SetPosition({900, 300, 0});
+    world.Step();
+    EXPECT_FLOAT_EQ(s.top(), 360);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const bool everShown = cases[i].shownFirst || cases[i].shownAfter;
+        EXPECT_EQ(DrawnSprite(cases[i].name) != nullptr, cases[i].shownAfter) << cases[i].name;
+        EXPECT_EQ(sources[i]->decodes, everShown ? 1 : 0) << cases[i].name;
+    }
 }
 
 TEST(UiScrollbar, StaysInStepWithItsView) {
