@@ -5,6 +5,7 @@
 
 #include "ads/ads_unlock.h"
 #include "ads/locks.h"
+#include "ads/present_manager.h"
 #include "core/save_manager.h"
 #include "engine/ad_network.h"
 #include "engine/engine.h"
@@ -304,32 +305,32 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
     items->horizontalScrollbar = bar;
     gm->clothScrollbar = bar;
 
-    // Dressing controls down the right edge.
+    // Dressing controls down the right edge: undo, redo, undress, camera, share, looks, then the gift above DONE.
     Object* controls = Node("Controls", root, {904, 200, 168, 1000, {0, 0}});
-    auto* undo = Button("Undo", controls, {4, 0, 160, 160}, {.sprite = "ui/undo"});
+    auto* undo = Button("Undo", controls, {16, 0, 136, 136}, {.sprite = "ui/undo"});
     undo->onClick.Subscribe([] {
         if (GameManager::inst) GameManager::inst->OnUndo();
     });
     // Redo: the undo picture mirrored, right under it.
-    auto* redo = Button("Redo", controls, {4, 180, 160, 160}, {.sprite = "ui/undo"});
+    auto* redo = Button("Redo", controls, {16, 152, 136, 136}, {.sprite = "ui/undo"});
     redo->object().SetLocalScale({-1, 1, 1});
     redo->onClick.Subscribe([] {
         if (GameManager::inst) GameManager::inst->OnRedo();
     });
     redo->interactable = false;
     controls->AddComponent<DressingKeys>()->redoButton = redo;
-    auto* undress = Button("Undress", controls, {4, 360, 160, 160}, {.sprite = "ui/undress"});
+    auto* undress = Button("Undress", controls, {16, 304, 136, 136}, {.sprite = "ui/undress"});
     undress->onClick.Subscribe([] {
         if (GameManager::inst) GameManager::inst->OnTakeOffAll();
     });
     // Camera and share both save a picture of the girl without the controls.
     auto* shots = Object::Create("Screenshots", root)->AddComponent<ShareManager>();
-    auto* camera = Button("Camera", controls, {4, 540, 160, 160}, {.sprite = "ui/camera"});
+    auto* camera = Button("Camera", controls, {16, 456, 136, 136}, {.sprite = "ui/camera"});
     camera->onClick.Subscribe([s = Ref<ShareManager>(shots)] {
         if (GameManager::inst) GameManager::inst->PlayCameraSound();
         if (s) s->OnSaveImage();
     });
-    auto* share = Button("Share", controls, {4, 840, 160, 160}, {.sprite = "ui/share_icon"});  // under the looks
+    auto* share = Button("Share", controls, {16, 608, 136, 136}, {.sprite = "ui/share_icon"});  // under the camera
     share->onClick.Subscribe([s = Ref<ShareManager>(shots)] {
         if (GameManager::inst) GameManager::inst->PlayCameraSound();
         if (s) s->OnShare();
@@ -337,7 +338,7 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
     gm->ButtonsToHide = {Ref<Object>(&cats->object()), Ref<Object>(&items->object()), Ref<Object>(&bar->object()),
                          Ref<Object>(controls)};
 
-    BuildPresentButton(root, gm);
+    PresentManager* present = BuildPresentButton(root, gm);
 
     // Two bursts from beside her waist, thrown up and outwards: they fall around her, never over her face.
     for (int side : {-1, 1}) {
@@ -583,9 +584,13 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
     if (SoundManager::inst && SoundManager::inst->IsMuted())
         sound->object().GetComponent<engine::ui::Image>()->sprite = Sprite("ui/sound_off");
     Object::Create("Countdown", root)->AddComponent<TimeCounter>();
+    // The picture shows her and her backdrop only: the gift, the theme's banner and falling confetti go too.
     shots->stuffToHide = {Ref<Object>(&cats->object()), Ref<Object>(&items->object()), Ref<Object>(&bar->object()),
                           Ref<Object>(controls),       Ref<Object>(&done->object()),  Ref<Object>(&sound->object()),
-                          Ref<Object>(&moneyPanel->object()), Ref<Object>(timerPanel)};
+                          Ref<Object>(&moneyPanel->object()), Ref<Object>(timerPanel),
+                          Ref<Object>(&present->btn->object()), Ref<Object>(&themeTop->object())};
+    for (const auto& fx : gm->confeti)
+        if (fx) shots->stuffToHide.emplace_back(&fx->object());
     // A device's banner advert lies over the game and never shows in its screenshots; ours is drawn in the frame.
     if (Object* banner = engine::Engine::Get().FindByPath("AdBanner")) shots->stuffToHide.emplace_back(banner);
 }

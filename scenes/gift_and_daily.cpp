@@ -20,8 +20,8 @@ const std::vector<std::string> kDailyRewardItems = {"dress_40", "hair_30", "shoe
                                                     "hat_25",   "coat_20", "glasses_12"};
 
 PresentManager* BuildPresentButton(Object* root, GameManager* gm) {
-    // In the right-hand column under the camera, clear of her dog; the looks button above it, the round DONE button below it.
-    auto* button = Button("PresentButton", root, {888, 1030, 180, 180, {0.5f, 0.5f}, false}, {.sprite = "ui/present"});
+    // Last in the right-hand column, clear of her dog: the looks button above it, the round DONE button below.
+    auto* button = Button("PresentButton", root, {918, 1074, 140, 140, {0.5f, 0.5f}, false}, {.sprite = "ui/present"});
     auto* present = Object::Create("PresentManager", root)->AddComponent<PresentManager>();
     present->btn = button;
     present->gm = gm;

@@ -112,7 +112,7 @@ void BuildLooksPanel(Object* root, GameManager* gm, Object* controls) {
     }
     panelRoot->SetActive(false);
 
-    auto* looks = Button("Looks", controls, {4, 720, 160, 100}, {.sprite = "ui/button_small"});
+    auto* looks = Button("Looks", controls, {4, 760, 160, 100}, {.sprite = "ui/button_small"});
     Text("Label", &looks->object(), {0, 0, 160, 100}, {.text = "LOOKS", .size = 34, .bold = true});
     looks->onClick.Subscribe([p = Ref<LooksPanel>(panel)] {
         if (p) p->Open();

@@ -251,9 +251,10 @@ bool InkOnItsButton(const engine::ui::Text& t, const Rect& ink, std::string* why
 }
 
 // One item or two of each category the dressing checks put on, so every category button fits above the fold.
+// dress_50 is a locked gift item: with it the gift button comes up among the dressing controls.
 const std::vector<std::string> kOutfit = {"bg_3",   "bg_5",      "hair_1",     "hair_2",    "dress_1",  "dress_2",
                                           "coat_1", "coat_2",    "shoes_1",    "shoes_2",   "necklace_1", "earrings_1",
-                                          "glasses_1", "hat_1",  "bags_1",     "dogs_1",    "lips_1"};
+                                          "glasses_1", "hat_1",  "bags_1",     "dogs_1",    "lips_1",   "dress_50"};
 
 // The window the game is played in: none (the canvas alone, as the unit tests see it), or a real headless
 // window resized to this shape through the window system's event, with every click a mouse click at window
@@ -466,6 +467,7 @@ TEST_P(LayoutDressedIn, NothingSheWearsSitsUnderAControl) {
     for (const auto& [what, part] : WornParts(world)) worn += what + " ";
     for (const char* c : {"Figure", "shoes", "dogs", "bags", "hat", "dress"})
         EXPECT_NE(worn.find(c), std::string::npos) << c << " is not on: " << worn;
+    ASSERT_TRUE(world.Shown("Gameplay/PresentButton"));
     CheckNothingCoversHer("dressing");
     CheckControlsAndLabels("dressing");
 }

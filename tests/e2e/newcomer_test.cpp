@@ -137,8 +137,8 @@ TEST_F(Newcomer, TheThirdGirlPlaysAndTheCameraSavesHerWithoutTheButtons) {
                           static_cast<int>(y * static_cast<float>(p.height()) / 1920));
     };
     auto bluish = [](engine::Color c) { return c.b > 200 && c.r < 120; };
-    EXPECT_TRUE(bluish(at(*shown, 988, 875)));   // the camera button, below its glyph, on screen
-    EXPECT_FALSE(bluish(at(*saved, 988, 875)));  // and not in the picture
+    EXPECT_TRUE(bluish(at(*shown, 988, 770)));   // the camera button, below its glyph, on screen
+    EXPECT_FALSE(bluish(at(*saved, 988, 770)));  // and not in the picture
     EXPECT_EQ(at(*saved, 580, 470), at(*shown, 580, 470));  // her face is in both
     std::set<std::uint32_t> colours;  // the girl, not a plain backdrop
     for (float y = 300; y < 1400; y += 20)

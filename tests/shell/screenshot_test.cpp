@@ -19,10 +19,11 @@ namespace {
 namespace fs = std::filesystem;
 using engine::Picture;
 
-// The dressing screen drawn by the real renderer, headless, saving into a scratch pictures folder.
+// The dressing screen drawn by the real renderer, headless, saving into a scratch pictures folder; dress_50
+// is a locked gift item, so the gift button comes up.
 class ScreenshotTest : public ::testing::Test {
 protected:
-    ScreenshotTest() : world({"bg_3", "bg_5", "bg_16", "dress_1", "dress_2", "hair_1", "hair_2"}) {
+    ScreenshotTest() : world({"bg_3", "bg_5", "bg_16", "dress_1", "dress_2", "dress_50", "hair_1", "hair_2"}) {
         engine::sdl::PlatformOptions o;
         o.headless = true;
         std::string error;
@@ -98,6 +99,22 @@ TEST_F(ScreenshotTest, TheCameraSavesTheFrameWithoutTheControlsAndShowsThemAgain
     EXPECT_EQ(saved->height(), before.height());
     EXPECT_NE(At(*saved, camera), At(before, camera));  // no camera button in the picture
     EXPECT_EQ(At(*saved, face), At(before, face));      // the girl is
+}
+
+// Only she and her backdrop are in the picture: the gift button, the theme's banner and the confetti bursts go
+// for the capture too, and come back with the controls.
+TEST_F(ScreenshotTest, TheGiftTheThemeBannerAndConfettiAreNotInThePicture) {
+    world.StepSeconds(1);  // the gift button shows a few seconds into dressing
+    const char* extras[] = {"Gameplay/PresentButton", "Gameplay/ThemeTop", "Gameplay/Confetti",
+                            "Gameplay/ConfettiRight"};
+    for (const char* path : extras) ASSERT_TRUE(world.Shown(path)) << path;
+    world.Click("Gameplay/Controls/Camera");
+    world.Step(2);  // the picture is taken as frame 2 ends
+    ASSERT_EQ(Files(), 1);
+    for (const char* path : extras) EXPECT_FALSE(world.Shown(path)) << path;
+    world.Step(3);
+    EXPECT_TRUE(ControlsShown());
+    for (const char* path : extras) EXPECT_TRUE(world.Shown(path)) << path;
 }
 
 TEST_F(ScreenshotTest, ASecondPressRestartsTheCountdownAndAnAlreadyHiddenObjectStaysHidden) {
