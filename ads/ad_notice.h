@@ -4,6 +4,7 @@
 
 #include "engine/component.h"
 #include "engine/ref.h"
+#include "engine/ui/text.h"
 
 // A short line over the game that tells the player why a tap on a rewarded offer did not open an advert. It lives
 // across scene loads on a root of its own, is drawn above every scene, takes no taps and goes away by itself.
@@ -22,4 +23,5 @@ protected:
 
 private:
     double hideAt_ = 0;
+    engine::Ref<engine::ui::Text> label_;
 };

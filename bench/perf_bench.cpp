@@ -371,9 +371,10 @@ BENCHMARK(BM_DressingFrame_BareSdlFloor)->Arg(0)->Arg(1)->ArgName("gl")->Unit(be
 
 // --- a level reload -----------------------------------------------------------------------------------------
 
-// The gameplay scene loaded again on the next level, as the win screen's "Later" does, through the software
-// renderer: the longest of the frames until the new level has settled.
-void BM_ReloadLongestFrame(benchmark::State& state) {
+// The gameplay scene through the software renderer, settled; then `reload(e, frame)` once per iteration, which
+// reloads and returns the longest of the frames it ran with `frame` (one step and present, in ms).
+template <class Reload>
+void MeasureReloads(benchmark::State& state, Reload reload) {
     Quiet();
     std::string error;
     auto platform = OpenHeadless(&error);
@@ -386,21 +387,16 @@ void BM_ReloadLongestFrame(benchmark::State& state) {
     UseAssets(e);
     e.RegisterScene(0, "Gameplay", [] { scenes::BuildGameplayScene(); });
     e.LoadScene(0);
-    for (int i = 0; i < 10; ++i) {
+    const auto frame = [&] {
+        const auto t0 = Clock::now();
         e.Step(1.0f / 60);
         platform->Present();
-    }
+        return Ms(Clock::now() - t0);
+    };
+    for (int i = 0; i < 10; ++i) frame();
     double worst = 0, sum = 0;
     for (auto _ : state) {
-        SaveManager::SaveCurrLevel((SaveManager::GetCurrLevel() + 1) % 12);
-        e.LoadScene(0);
-        double longest = 0;
-        for (int i = 0; i < 30; ++i) {
-            const auto t0 = Clock::now();
-            e.Step(1.0f / 60);
-            platform->Present();
-            longest = std::max(longest, Ms(Clock::now() - t0));
-        }
+        const double longest = reload(e, frame);
         state.SetIterationTime(longest / 1000);
         worst = std::max(worst, longest);
         sum += longest;
@@ -408,6 +404,18 @@ void BM_ReloadLongestFrame(benchmark::State& state) {
     state.counters["worst_ms"] = worst;
     state.counters["mean_longest_ms"] = sum / static_cast<double>(state.iterations());
     e.Shutdown();
+}
+
+// The gameplay scene loaded again on the next level, as the win screen's "Later" does, through the software
+// renderer: the longest of the frames until the new level has settled.
+void BM_ReloadLongestFrame(benchmark::State& state) {
+    MeasureReloads(state, [](engine::Engine& e, const auto& frame) {
+        SaveManager::SaveCurrLevel((SaveManager::GetCurrLevel() + 1) % 12);
+        e.LoadScene(0);
+        double longest = 0;
+        for (int i = 0; i < 30; ++i) longest = std::max(longest, frame());
+        return longest;
+    });
 }
 BENCHMARK(BM_ReloadLongestFrame)->UseManualTime()->Iterations(24)->Unit(benchmark::kMillisecond);
 
@@ -430,27 +438,7 @@ class ReloadInFrame : public engine::ComponentOf<ReloadInFrame> {
 // votes take before the win screen), then the reload is asked for inside a frame (the roulette's, which has no
 // loading screen); the longest of that frame and the 30 after it.
 void BM_ReloadAfterContestLongestFrame(benchmark::State& state) {
-    Quiet();
-    std::string error;
-    auto platform = OpenHeadless(&error);
-    if (!platform) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    engine::Engine e;
-    platform->Install(e);
-    UseAssets(e);
-    e.RegisterScene(0, "Gameplay", [] { scenes::BuildGameplayScene(); });
-    e.LoadScene(0);
-    const auto frame = [&] {
-        const auto t0 = Clock::now();
-        e.Step(1.0f / 60);
-        platform->Present();
-        return Ms(Clock::now() - t0);
-    };
-    for (int i = 0; i < 10; ++i) frame();
-    double worst = 0, sum = 0;
-    for (auto _ : state) {
+    MeasureReloads(state, [](engine::Engine& e, const auto& frame) {
         if (auto* map = e.FindObjectOfType<Map>()) map->PrefetchNextLevel(true);
         auto& res = e.Service<engine::Resources>();
         const auto decoded = [&] {
@@ -463,13 +451,8 @@ void BM_ReloadAfterContestLongestFrame(benchmark::State& state) {
         engine::Object::Create("Reload")->AddComponent<ReloadInFrame>();
         double longest = 0;
         for (int i = 0; i < 31; ++i) longest = std::max(longest, frame());
-        state.SetIterationTime(longest / 1000);
-        worst = std::max(worst, longest);
-        sum += longest;
-    }
-    state.counters["worst_ms"] = worst;
-    state.counters["mean_longest_ms"] = sum / static_cast<double>(state.iterations());
-    e.Shutdown();
+        return longest;
+    });
 }
 BENCHMARK(BM_ReloadAfterContestLongestFrame)->UseManualTime()->Iterations(12)->Unit(benchmark::kMillisecond);
 

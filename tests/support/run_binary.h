@@ -16,6 +16,9 @@ inline constexpr const char* kTestStorePage = "http://127.0.0.1:9/store?id=";
 // `arguments` (without the program's name) with `--store-page kTestStorePage` in front.
 std::vector<std::string> WithTestStorePage(std::vector<std::string> arguments);
 
+// Runs `command` through the shell, its standard error joined to its output.
+BinaryRun RunCommand(const std::string& command);
+
 // Runs the built `modavel` through the shell, as someone typing the command would, on the test store page.
 BinaryRun RunModavel(const std::string& arguments, const std::string& environment = "");
 
