@@ -51,6 +51,56 @@ SDL_FPoint Corner(const Affine& t, float x, float y) {
     return {v.x, v.y};
 }
 
+// A scaled copy of source pixels [s0, s1) onto window pixels [d0, d1) that reaches past [lo, hi) keeps only
+// the source pixels that reach it, cut where a whole source pixel ends nearest a whole window pixel, so what
+// is left samples its pixels as the whole copy would. SDL's software renderer copies a scaled picture that
+// crosses the window's edge through a temporary picture the size of the whole copy: some 26 MB a frame for a
+// backdrop magnified three times over. False when nothing of it reaches [lo, hi).
+bool CutToWindow(int& d0, int& d1, int& s0, int& s1, int lo, int hi) {
+    if (d0 >= lo && d1 <= hi) return true;
+    const double k = static_cast<double>(d1 - d0) / (s1 - s0);
+    const auto nearestWhole = [k](int most) {
+        int pick = most;
+        double off = 1;
+        for (int v = most; v >= std::max(0, most - 32); --v) {
+            const double d = std::fabs(v * k - std::round(v * k));
+            if (d < off - 1e-9) {
+                off = d;
+                pick = v;
+            }
+        }
+        return pick;
+    };
+    if (d0 < lo) {
+        const int cut = nearestWhole(std::min(s1 - s0, static_cast<int>(std::floor((lo - d0) / k))));
+        d0 += static_cast<int>(std::lround(cut * k));
+        s0 += cut;
+    }
+    if (d1 > hi && s1 > s0) {
+        const int cut = nearestWhole(std::min(s1 - s0, static_cast<int>(std::floor((d1 - hi) / k))));
+        d1 -= static_cast<int>(std::lround(cut * k));
+        s1 -= cut;
+    }
+    return s1 > s0 && d1 > d0 && d1 > lo && d0 < hi;
+}
+
+// Whether the picture placed by the map on the rect can show inside the area (canvas units), with a margin
+// for the whole pixels the copy is rounded to.
+bool Reaches(const Affine& t, Rect r, const Rect& area) {
+    const SDL_FPoint c[4] = {Corner(t, r.x, r.y), Corner(t, r.x + r.w, r.y), Corner(t, r.x + r.w, r.y + r.h),
+                             Corner(t, r.x, r.y + r.h)};
+    float x0 = c[0].x, y0 = c[0].y, x1 = x0, y1 = y0;
+    for (const auto& p : c) {
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    constexpr float kMargin = 2;
+    return x1 > area.x - kMargin && y1 > area.y - kMargin && x0 < area.x + area.w + kMargin &&
+           y0 < area.y + area.h + kMargin;
+}
+
 }  // namespace
 
 Device::~Device() {
@@ -69,8 +119,21 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::SetWindowSizeTextures(bool on) {
+    if (on == windowSize_) return;
     windowSize_ = on;
-    if (!on) DropScaled();
+    DropScaled();
+    // Each picture's texture again, whole or cut to its ink.
+    for (auto& [id, entry] : textures_)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    textures_.clear();
+}
+
+std::size_t SdlRenderer::TextureBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [id, entry] : textures_)
+        if (entry.texture) bytes += 4 * static_cast<std::size_t>(entry.part.width) * entry.part.height;
+    for (const auto& [key, entry] : scaled_) bytes += 4 * static_cast<std::size_t>(entry.at.width) * entry.at.height;
+    return bytes;
 }
 
 void SdlRenderer::DropScaled() {
@@ -196,53 +259,137 @@ void SdlRenderer::Render(const DrawList& list) {
 
 namespace {
 
-// The sprite's rect of its picture as a texture; null when it cannot be made. A sprite that can decode its
-// pixels again lets them go once they are in the texture: the texture is the copy that is drawn, and code
-// that reads pixels (the trimmer, the portraits) asks the sprite, which decodes them again.
-SDL_Texture* Upload(SDL_Renderer* r, Sprite& sprite, bool* opaque) {
-    if (!sprite.Pixels()) return nullptr;
-    const std::shared_ptr<const Picture> held = sprite.picture;  // alive until the upload is done
-    const Picture& pic = *held;
-    const PixelRect rect = sprite.rect;
-    const bool whole = rect == PixelRect{0, 0, pic.width(), pic.height()};
-    const Picture part = whole ? Picture{} : pic.Crop(rect);
-    const Picture& source = whole ? pic : part;
-    if (source.empty()) return nullptr;
-    SDL_Texture* t =
-        SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, source.width(), source.height());
-    if (!t) return nullptr;
-    const auto& pixels = source.GetPixels();
-    SDL_UpdateTexture(t, nullptr, pixels.data(), source.width() * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    if (opaque) *opaque = std::all_of(pixels.begin(), pixels.end(), [](const Color& p) { return p.a == 255; });
-    sprite.DropPixels(false);
-    return t;
+// Transparent pixels kept around a picture's ink: filtering at its edges reads what the whole picture would
+// give, and a scaled copy of the part can start and end where the whole picture's copy has a source pixel
+// on a window pixel (a 720-pixel-wide item shown 306 pixels wide has one every 40 source pixels).
+constexpr int kInkMargin = 40;
+
+// The inked part of the rect of the picture (alpha above zero), and whether every pixel is opaque. A picture
+// with no ink gives one pixel.
+PixelRect FindInk(const Picture& pic, PixelRect rect, bool& opaque) {
+    opaque = true;
+    int x0 = rect.width, y0 = rect.height, x1 = -1, y1 = -1;
+    const auto& px = pic.GetPixels();
+    for (int y = 0; y < rect.height; ++y) {
+        const Color* row = px.data() + static_cast<std::size_t>(rect.y + y) * pic.width() + rect.x;
+        int first = -1, last = -1;
+        for (int x = 0; x < rect.width; ++x) {
+            if (row[x].a != 255) opaque = false;
+            if (row[x].a == 0) continue;
+            if (first < 0) first = x;
+            last = x;
+        }
+        if (first < 0) continue;
+        x0 = std::min(x0, first);
+        x1 = std::max(x1, last);
+        if (y0 > y) y0 = y;
+        y1 = y;
+    }
+    if (x1 < 0) return {0, 0, 1, 1};
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+// The ink widened by the margin inside the rect; all of the rect when that would save little.
+PixelRect PartToKeep(PixelRect ink, int width, int height, bool trim) {
+    if (!trim) return {0, 0, width, height};
+    const int x0 = std::max(0, ink.x - kInkMargin), y0 = std::max(0, ink.y - kInkMargin);
+    const int x1 = std::min(width, ink.x + ink.width + kInkMargin);
+    const int y1 = std::min(height, ink.y + ink.height + kInkMargin);
+    const PixelRect part{x0, y0, x1 - x0, y1 - y0};
+    if (static_cast<long long>(part.width) * part.height * 4 > static_cast<long long>(width) * height * 3)
+        return {0, 0, width, height};
+    return part;
+}
+
+// One axis of a scaled copy: a picture n pixels long shown m window pixels long, of which the texture holds
+// [o, o + t) with ink in [i, i + k). The source pixels [a, c) to scale, their ends chosen in the margin where
+// they fall nearest whole window pixels, and the window pixels [lo, hi) they fill. At least one clear pixel
+// is kept on each side of the ink, so the filter fades its edges to clear as in the whole picture's copy
+// instead of repeating the last inked pixel.
+struct Span {
+    int a, c, lo, hi;
+};
+
+Span Align(int n, int m, int o, int t, int i, int k) {
+    const double scale = static_cast<double>(m) / n;
+    const auto best = [&](int from, int to) {
+        int pick = from;
+        double off = 1;
+        for (int v = from; v <= to; ++v) {
+            const double d = std::fabs(v * scale - std::round(v * scale));
+            if (d < off - 1e-9) {
+                off = d;
+                pick = v;
+            }
+        }
+        return pick;
+    };
+    Span s{};
+    s.a = best(o, std::max(o, i - 1));
+    s.c = best(std::min(o + t, i + k + 1), o + t);
+    s.lo = static_cast<int>(std::lround(s.a * scale));
+    s.hi = std::min(m, static_cast<int>(std::lround(s.c * scale)));
+    return s;
+}
+
+// SDL's software renderer copies to the whole pixels its float rect truncates to (start and size each):
+// the rect, in canvas units at the scale, that lands on exactly window pixels [x0, x1) x [y0, y1).
+SDL_FRect OnPixels(int x0, int y0, int x1, int y1, float sx, float sy) {
+    const auto at = [](int v, float scale) {
+        return (static_cast<float>(v) + (v > 0 ? 0.5f : v < 0 ? -0.5f : 0.0f)) / scale;
+    };
+    return {at(x0, sx), at(y0, sy), (static_cast<float>(x1 - x0) + 0.5f) / sx,
+            (static_cast<float>(y1 - y0) + 0.5f) / sy};
 }
 
 }  // namespace
 
-SdlRenderer::Cached* SdlRenderer::TextureFor(const SpritePtr& sprite) {
-    if (auto it = textures_.find(sprite->id); it != textures_.end()) return &it->second;
-    bool opaque = false;
-    SDL_Texture* t = Upload(device_->renderer, *sprite, &opaque);
-    if (!t) return nullptr;
-    int w = 0, h = 0;
-    SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
-    Cached& c = textures_[sprite->id];
-    c.sprite = sprite;
-    c.texture = t;
-    c.width = w;
-    c.height = h;
+// The inked part of the sprite's rect as a texture; null when it cannot be made. A sprite that can decode its
+// pixels again lets them go once they are in the texture: the texture is the copy that is drawn, and code
+// that reads pixels (the trimmer, the portraits) asks the sprite, which decodes them again. Worn items are
+// whole-figure pictures with ink in a few percent of them, so this is most of the memory they take.
+SDL_Texture* SdlRenderer::Upload(Sprite& sprite, Cached& c) {
+    if (!sprite.Pixels()) return nullptr;
+    const std::shared_ptr<const Picture> held = sprite.picture;  // alive until the upload is done
+    const Picture& pic = *held;
+    const PixelRect rect = sprite.rect;
+    if (rect.x < 0 || rect.y < 0 || rect.width <= 0 || rect.height <= 0 || rect.x + rect.width > pic.width() ||
+        rect.y + rect.height > pic.height())
+        return nullptr;
+    bool opaque = true;
+    c.ink = FindInk(pic, rect, opaque);
+    c.part = PartToKeep(c.ink, rect.width, rect.height, windowSize_);
+    if (c.part == PixelRect{0, 0, rect.width, rect.height}) c.ink = c.part;  // kept whole: copied whole
     c.opaque = opaque;
-    c.drawnFrame = frame_;
-    return &c;
+    c.width = rect.width;
+    c.height = rect.height;
+    SDL_Texture* t = SDL_CreateTexture(device_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       c.part.width, c.part.height);
+    if (!t) return nullptr;
+    const Color* first = pic.GetPixels().data() + static_cast<std::size_t>(rect.y + c.part.y) * pic.width() +
+                         rect.x + c.part.x;
+    SDL_UpdateTexture(t, nullptr, first, pic.width() * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    sprite.DropPixels(false);
+    return t;
 }
 
-SDL_Texture* SdlRenderer::ScaledFor(const SpritePtr& sprite, Cached& base, int w, int h) {
+SdlRenderer::Cached* SdlRenderer::TextureFor(const SpritePtr& sprite) {
+    if (auto it = textures_.find(sprite->id); it != textures_.end()) return &it->second;
+    Cached c;
+    SDL_Texture* t = Upload(*sprite, c);
+    if (!t) return nullptr;
+    c.sprite = sprite;
+    c.texture = t;
+    c.drawnFrame = frame_;
+    return &(textures_[sprite->id] = std::move(c));
+}
+
+const SdlRenderer::Scaled* SdlRenderer::ScaledFor(const SpritePtr& sprite, Cached& base, int w, int h) {
     const ScaledKey key{sprite->id, w, h};
     if (auto it = scaled_.find(key); it != scaled_.end()) {
         it->second.usedFrame = frame_;
-        return it->second.texture;
+        return &it->second;
     }
     // Count the frames running this picture has been drawn at this size.
     if (base.lastFrame != frame_) {
@@ -259,14 +406,28 @@ SDL_Texture* SdlRenderer::ScaledFor(const SpritePtr& sprite, Cached& base, int w
     if (base.steadyFrames < kSettleFrames || static_cast<long long>(w) * h > static_cast<long long>(base.width) * base.height)
         return nullptr;
 
-    const long long cost = static_cast<long long>(base.width) * base.height;
+    const long long cost = static_cast<long long>(base.part.width) * base.part.height;
     if (scaledThisFrame_ > 0 && scaledThisFrame_ + cost > kScalePixelsPerFrame) return nullptr;
     scaledThisFrame_ += cost;
+    // Only the window pixels the ink reaches, scaled from the part of the texture that fills them.
+    // A GL renderer places the copy at a fraction of a pixel: all of the part, over the window pixels it
+    // touches, lands as in the whole picture's copy.
+    const bool exact = !device_->software;
+    const double kx = static_cast<double>(w) / base.width, ky = static_cast<double>(h) / base.height;
+    const auto touched = [](int at, int count, double k, int most) {
+        return Span{at, at + count, static_cast<int>(std::floor(at * k)),
+                    std::min(most, static_cast<int>(std::ceil((at + count) * k)))};
+    };
+    const Span x = exact ? touched(base.part.x, base.part.width, kx, w)
+                         : Align(base.width, w, base.part.x, base.part.width, base.ink.x, base.ink.width);
+    const Span y = exact ? touched(base.part.y, base.part.height, ky, h)
+                         : Align(base.height, h, base.part.y, base.part.height, base.ink.y, base.ink.height);
+    if (x.hi <= x.lo || y.hi <= y.lo) return nullptr;
     // Scaled once through a render target from the picture's own texture, with the linear filter a scaled
     // copy would use, so no copy of the pixels is needed on this side.
     SDL_Renderer* r = device_->renderer;
-    if (!base.texture && !(base.texture = Upload(r, *sprite, nullptr))) return nullptr;
-    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!base.texture && !(base.texture = Upload(*sprite, base))) return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, x.hi - x.lo, y.hi - y.lo);
     if (!t) return nullptr;
     SDL_Texture* const screen = SDL_GetRenderTarget(r);
     if (SDL_SetRenderTarget(r, t) != 0) {
@@ -279,15 +440,38 @@ SDL_Texture* SdlRenderer::ScaledFor(const SpritePtr& sprite, Cached& base, int w
     SDL_SetTextureBlendMode(base.texture, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(base.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(base.texture, 255);
-    const int copied = SDL_RenderCopy(r, base.texture, nullptr, nullptr);
+    const SDL_Rect from{x.a - base.part.x, y.a - base.part.y, x.c - x.a, y.c - y.a};
+    const SDL_FRect to{static_cast<float>(x.a * kx - x.lo), static_cast<float>(y.a * ky - y.lo),
+                       static_cast<float>((x.c - x.a) * kx), static_cast<float>((y.c - y.a) * ky)};
+    const int copied = SDL_RenderCopyF(r, base.texture, &from, exact ? &to : nullptr);
     SDL_SetRenderTarget(r, screen);
     ReapplyClip();
     if (copied != 0) {
         SDL_DestroyTexture(t);
         return nullptr;
     }
-    scaled_[key] = {sprite, t, frame_};
-    return t;
+    const Scaled& made = scaled_[key] = {sprite, t, frame_, {x.lo, y.lo, x.hi - x.lo, y.hi - y.lo}};
+    // A size it was drawn at before and not since last frame is over (the tail of a slow zoom settles on a
+    // new size every few frames): one texture per size it is shown at, not one per step of the tween.
+    auto& sizes = base.scaledSizes;
+    for (auto it = sizes.begin(); it != sizes.end();) {
+        if (it->first == w && it->second == h) {
+            it = sizes.erase(it);
+            continue;
+        }
+        const auto old = scaled_.find(ScaledKey{sprite->id, it->first, it->second});
+        if (old == scaled_.end()) {
+            it = sizes.erase(it);
+        } else if (old->second.usedFrame + 1 < frame_) {
+            SDL_DestroyTexture(old->second.texture);
+            scaled_.erase(old);
+            it = sizes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    sizes.emplace_back(w, h);
+    return &made;
 }
 
 void SdlRenderer::SweepTextures() {
@@ -345,6 +529,9 @@ void SdlRenderer::DrawTexture(SDL_Texture* texture, const Affine& transform, Rec
 void SdlRenderer::DrawSprite(const SpritePtr& sprite, const Affine& transform, Rect rect, Color tint, float fill) {
     if (!sprite || sprite->rect.width <= 0 || sprite->rect.height <= 0) return;
     if (tint.a == 0) return;
+    // Not even its texture is made for a picture that lies wholly outside what can show (the shoes while
+    // the face is in close-up).
+    if (!Reaches(transform, rect, Visible())) return;
     Cached* base = TextureFor(sprite);
     if (!base) return;
     const SDL_BlendMode blend = windowSize_ && base->opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
@@ -355,25 +542,68 @@ void SdlRenderer::DrawSprite(const SpritePtr& sprite, const Affine& transform, R
         // The size SDL will copy to, as it rounds it; a texture of exactly that size is copied unscaled.
         const int w = static_cast<int>(p.dst.w * sx), h = static_cast<int>(p.dst.h * sy);
         if (p.plain && w > 0 && h > 0 && (w != base->width || h != base->height))
-            if (SDL_Texture* t = ScaledFor(sprite, *base, w, h)) {
+            if (const Scaled* scaled = ScaledFor(sprite, *base, w, h)) {
+                SDL_Texture* t = scaled->texture;
                 SDL_SetTextureBlendMode(t, blend);
                 SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
                 SDL_SetTextureAlphaMod(t, tint.a);
-                // The software renderer places the copy on whole pixels itself; a GL one would filter it
-                // again at a fraction of a pixel, so it is given whole pixels.
-                SDL_FRect at = p.dst;
-                if (!device_->software)
-                    at = {std::round(p.dst.x * sx) / sx, std::round(p.dst.y * sy) / sy, static_cast<float>(w) / sx,
-                          static_cast<float>(h) / sy};
+                // Copied 1:1 to the window pixels it was made for, counted from where the whole picture's copy
+                // would start: the software renderer truncates that start to a whole pixel itself; a GL one
+                // would filter it again at a fraction of a pixel, so it is given whole pixels.
+                const PixelRect& in = scaled->at;
+                const bool sw = device_->software;
+                const int x0 = static_cast<int>(sw ? std::trunc(p.dst.x * sx) : std::round(p.dst.x * sx)) + in.x;
+                const int y0 = static_cast<int>(sw ? std::trunc(p.dst.y * sy) : std::round(p.dst.y * sy)) + in.y;
+                const SDL_FRect at = sw ? OnPixels(x0, y0, x0 + in.width, y0 + in.height, sx, sy)
+                                        : SDL_FRect{static_cast<float>(x0) / sx, static_cast<float>(y0) / sy,
+                                                    static_cast<float>(in.width) / sx, static_cast<float>(in.height) / sy};
                 SDL_RenderCopyF(device_->renderer, t, nullptr, &at);
                 return;
             }
     }
     // A picture shown only through its window-size texture for a while lost its own; make it again.
-    if (!base->texture && !(base->texture = Upload(device_->renderer, *sprite, nullptr))) return;
+    if (!base->texture && !(base->texture = Upload(*sprite, *base))) return;
     base->drawnFrame = frame_;
     SDL_SetTextureBlendMode(base->texture, blend);
-    DrawTexture(base->texture, transform, rect, tint, fill, base->height);
+    const PixelRect& part = base->part;
+    if (device_->software && fill >= 1 && rect.w != 0 && rect.h != 0) {
+        const Placement p = Place(transform, rect);
+        if (p.plain) {
+            // Where SDL would copy the whole picture, in whole window pixels, and the window pixels the part
+            // fills in that copy, so that it samples its pixels as the whole picture's copy would.
+            float sx = 1, sy = 1;
+            SDL_RenderGetScale(device_->renderer, &sx, &sy);
+            const int x0 = static_cast<int>(p.dst.x * sx), y0 = static_cast<int>(p.dst.y * sy);
+            const int w = static_cast<int>(p.dst.w * sx), h = static_cast<int>(p.dst.h * sy);
+            if (w <= 0 || h <= 0) return;
+            const Span x = Align(base->width, w, part.x, part.width, base->ink.x, base->ink.width);
+            const Span y = Align(base->height, h, part.y, part.height, base->ink.y, base->ink.height);
+            if (x.hi <= x.lo || y.hi <= y.lo) return;
+            int dx0 = x0 + x.lo, dx1 = x0 + x.hi, dy0 = y0 + y.lo, dy1 = y0 + y.hi;
+            int sx0 = x.a, sx1 = x.c, sy0 = y.a, sy1 = y.c;
+            const int canvasW = static_cast<int>(logicalSize_.x * sx), canvasH = static_cast<int>(logicalSize_.y * sy);
+            if (!CutToWindow(dx0, dx1, sx0, sx1, 0, canvasW) || !CutToWindow(dy0, dy1, sy0, sy1, 0, canvasH)) return;
+            const SDL_Rect src{sx0 - part.x, sy0 - part.y, sx1 - sx0, sy1 - sy0};
+            const SDL_FRect dst = OnPixels(dx0, dy0, dx1, dy1, sx, sy);
+            SDL_SetTextureColorMod(base->texture, tint.r, tint.g, tint.b);
+            SDL_SetTextureAlphaMod(base->texture, tint.a);
+            SDL_RenderCopyF(device_->renderer, base->texture, &src, &dst);
+            return;
+        }
+    }
+    // The texture holds part of the rect: draw it over that part, and the fill (rows from the bottom of the
+    // whole picture) over the rows of it that show.
+    const float kx = rect.w / static_cast<float>(base->width), ky = rect.h / static_cast<float>(base->height);
+    const Rect over{rect.x + static_cast<float>(part.x) * kx, rect.y + static_cast<float>(part.y) * ky,
+                    static_cast<float>(part.width) * kx, static_cast<float>(part.height) * ky};
+    float partFill = 1;
+    if (fill < 1) {
+        const int shown = static_cast<int>(std::lround(static_cast<float>(base->height) * std::max(0.0f, fill)));
+        const int from = std::max(base->height - shown, part.y);
+        if (from >= part.y + part.height) return;
+        partFill = static_cast<float>(part.y + part.height - from) / static_cast<float>(part.height);
+    }
+    DrawTexture(base->texture, transform, over, tint, partFill, part.height);
 }
 
 void SdlRenderer::DrawFill(const Affine& transform, Rect rect, Color color) {
@@ -429,6 +659,16 @@ void SdlRenderer::PopClip() {
     if (clips_.empty()) return;
     clips_.pop_back();
     ReapplyClip();
+}
+
+Rect SdlRenderer::Visible() const {
+    const Rect canvas{0, 0, logicalSize_.x, logicalSize_.y};
+    if (clips_.empty()) return canvas;
+    const Clip& c = clips_.back();
+    const float x0 = std::max(0.0f, static_cast<float>(c.x)), y0 = std::max(0.0f, static_cast<float>(c.y));
+    const float x1 = std::min(canvas.w, static_cast<float>(c.x + c.w));
+    const float y1 = std::min(canvas.h, static_cast<float>(c.y + c.h));
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
 void SdlRenderer::ReapplyClip() {

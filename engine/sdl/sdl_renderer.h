@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/draw_list.h"
@@ -38,13 +39,17 @@ public:
 
     std::size_t CachedSpriteTextures() const { return textures_.size(); }
     std::size_t CachedScaledTextures() const { return scaled_.size(); }
+    // Bytes of pixels the cached textures hold (a texture is main memory on a software renderer).
+    std::size_t TextureBytes() const;
     // Whether the sprite's pixels went into a texture here (which may since have let them go).
     bool Uploaded(const Sprite& sprite) const { return textures_.count(sprite.id) != 0; }
 
     // Window-size drawing: each picture drawn at a settled size gets a texture made at that size in window
     // pixels and is then copied 1:1; opaque pictures are copied without blending; what an opaque picture
     // covering the whole canvas hides is not drawn, nor the canvas cleared under it. On by default; off draws
-    // every picture scaled from its own texture each frame, blended (tests compare the two).
+    // every picture scaled from its own texture each frame, blended (tests compare the two). On, a picture's
+    // own texture holds only its inked part and a margin (worn items are whole-figure pictures inked in a few
+    // percent of them); off, all of it.
     void SetWindowSizeTextures(bool on);
     std::size_t CachedTextBlocks() const { return text_.CachedBlocks(); }
 
@@ -52,18 +57,22 @@ private:
     struct Cached {
         std::weak_ptr<Sprite> sprite;
         SDL_Texture* texture = nullptr;
-        int width = 0, height = 0;
+        int width = 0, height = 0;  // the sprite's rect
+        // What of the rect the texture holds: the inked part widened by a transparent margin, or all of it.
+        PixelRect part, ink;
         bool opaque = false;  // every pixel's alpha is 255
         std::uint64_t drawnFrame = 0;  // last frame drawn from this texture (null once idle; made again on use)
         // The size in window pixels it was last drawn at, and for how many frames running.
         int lastW = 0, lastH = 0;
         std::uint64_t lastFrame = 0;
         unsigned steadyFrames = 0;
+        std::vector<std::pair<int, int>> scaledSizes;  // its window-size textures
     };
     struct Scaled {
         std::weak_ptr<Sprite> sprite;
         SDL_Texture* texture = nullptr;
         std::uint64_t usedFrame = 0;
+        PixelRect at;  // its window pixels within the picture's copy at that size
     };
     struct ScaledKey {
         std::uint64_t id;
@@ -78,7 +87,8 @@ private:
     };
 
     Cached* TextureFor(const SpritePtr& sprite);
-    SDL_Texture* ScaledFor(const SpritePtr& sprite, Cached& base, int w, int h);
+    const Scaled* ScaledFor(const SpritePtr& sprite, Cached& base, int w, int h);
+    SDL_Texture* Upload(Sprite& sprite, Cached& c);
     void DropScaled();
     void DrawTexture(SDL_Texture* texture, const Affine& transform, Rect rect, Color tint, float fill,
                      int textureHeight);
@@ -87,6 +97,7 @@ private:
     void PushClip(const Affine& transform, Rect rect);
     void PopClip();
     void ReapplyClip();  // the innermost clip again, or none
+    Rect Visible() const;  // the innermost clip, or the canvas, in canvas units
     void ClearFrame(Color color, bool canvasCovered = false);
     void SweepTextures();
 

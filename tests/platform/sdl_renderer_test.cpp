@@ -10,6 +10,7 @@
 #include "engine/sdl/image_codec.h"
 #include "engine/sdl/platform.h"
 #include "engine/sdl/sdl_renderer.h"
+#include "engine/tween.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "support/cairo_png.h"
@@ -40,6 +41,19 @@ std::string Str(Color c) {
 engine::SpritePtr SolidSprite(Color c, int w = 8, int h = 8) {
     auto pic = std::make_shared<Picture>(w, h, c);
     return engine::Sprite::FromPicture("solid", pic, {0, 0, w, h}, {0.5f, 0.5f});
+}
+
+// A whole-figure picture as the worn items are: 720 x 1280 with ink in a 90 x 70 patch near its foot (every
+// pixel of it different, its top and bottom rows half transparent), clear elsewhere.
+engine::SpritePtr SparseSprite() {
+    auto pic = std::make_shared<Picture>(720, 1280, Color{0, 0, 0, 0});
+    for (int y = 1100; y < 1170; ++y)
+        for (int x = 293; x < 383; ++x) {
+            const auto alpha = static_cast<std::uint8_t>(y == 1100 || y == 1169 ? 128 : 255);
+            pic->SetPixel(x, y, {static_cast<std::uint8_t>(x * 7 % 256), static_cast<std::uint8_t>(y * 5 % 256), 128,
+                                 alpha});
+        }
+    return engine::Sprite::FromPicture("sparse", pic, {0, 0, 720, 1280}, {0.5f, 0.5f});
 }
 
 std::unique_ptr<engine::sdl::Platform> OpenHeadless(int w, int h) {
@@ -186,6 +200,51 @@ TEST_F(SdlRendererTest, ADecodableSpriteLetsItsPixelsGoOnceItsTextureIsMade) {
     ASSERT_TRUE(read);
     EXPECT_EQ(read->GetPixel(3, 3), kGreen);
     EXPECT_EQ(source->decodes, 2);
+}
+
+// A mostly clear picture keeps a texture of its ink only, and looks as the whole picture would: drawn
+// smaller (then from a window-size texture), at its own size, and magnified three times across the canvas's
+// edge as the close-up shows worn items.
+TEST_F(SdlRendererTest, AMostlyClearPictureKeepsOnlyItsInkAndLooksAsWhole) {
+    struct Case {
+        const char* name;
+        Rect at;
+    };
+    auto& r = platform_->renderer();
+    for (const Case& c : {Case{"smaller", {117, 208, 306, 544}}, Case{"own size", {-90, -200, 720, 1280}},
+                          Case{"magnified across the edge", {-700, -2400, 2160, 3840}}}) {
+        auto list = Canvas();
+        list.commands.push_back(SpriteAt(SparseSprite(), c.at));
+        const auto shown = [&](bool cut) {
+            r.SetWindowSizeTextures(cut);
+            for (int frame = 0; frame < 10; ++frame) r.Render(list);
+            return platform_->ReadFrame();
+        };
+        const Picture whole = shown(false);
+        const std::size_t wholeBytes = r.TextureBytes();
+        const Picture cut = shown(true);
+        const Ink ink = FindInk(cut);
+        EXPECT_GT(ink.count, 500) << c.name;
+        int off = 0;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x)
+                if (!Near(whole.GetPixel(x, y), cut.GetPixel(x, y))) ++off;
+        EXPECT_EQ(off, 0) << c.name << ": pixels unlike the whole picture's";
+        EXPECT_GE(wholeBytes, 720u * 1280 * 4) << c.name;
+        EXPECT_LT(r.TextureBytes() * 20, wholeBytes) << c.name << ": " << r.TextureBytes() << " bytes";
+    }
+}
+
+// Nothing of it can show: not even its texture is made.
+TEST_F(SdlRendererTest, APictureWhollyOutsideTheCanvasGetsNoTexture) {
+    auto list = Canvas();
+    list.commands.push_back(SpriteAt(SolidSprite(kRed), {-300, 100, 200, 200}));
+    list.commands.push_back(SpriteAt(SolidSprite(kGreen), {100, 1000, 200, 200}));
+    Draw(list);
+    EXPECT_EQ(platform_->renderer().CachedSpriteTextures(), 0u);
+    list.commands.push_back(SpriteAt(SolidSprite(kBlue), {-100, 900, 200, 200}));  // a corner shows
+    EXPECT_TRUE(Near(Draw(list).GetPixel(50, 950), kBlue));
+    EXPECT_EQ(platform_->renderer().CachedSpriteTextures(), 1u);
 }
 
 TEST_F(SdlRendererTest, HalfAlphaBlendsWithWhatIsBelow) {
@@ -344,6 +403,31 @@ TEST(SdlRendererFrames, TexturesOfReleasedSpritesAreFreed) {
     EXPECT_EQ(platform->renderer().CachedSpriteTextures(), 1u);
     engine::Object::Destroy(picture);
     EXPECT_TRUE(world.StepUntil([&] { return platform->renderer().CachedSpriteTextures() == 0; }, 120));
+}
+
+// A slow zoom's tail settles on a new size every few frames: each is a window-size texture, and the one
+// before it goes, so a picture keeps one, not one per step of the tween.
+TEST(SdlRendererFrames, AZoomingPictureKeepsOneWindowSizeTexture) {
+    testing_support::TestWorld world;
+    auto platform = OpenHeadless(540, 960);
+    ASSERT_TRUE(platform);
+    platform->Install(world.engine());
+    engine::Object* picture = nullptr;
+    world.engine().Build([&] {
+        picture = engine::Object::Create("Picture");
+        picture->SetSize({720, 1280});
+        picture->SetLocalPosition({540, 960, 0});
+        picture->AddComponent<engine::ui::Image>()->sprite = SparseSprite();
+        picture->SetLocalScale({3, 3, 3});
+        engine::Tweens::Scale(picture, 1.0f, 2.0f).SetEase(engine::Ease::OutExpo);
+    });
+    std::size_t most = 0;
+    for (int frame = 0; frame < 180; ++frame) {
+        world.Step();
+        most = std::max(most, platform->renderer().CachedScaledTextures());
+    }
+    EXPECT_EQ(platform->renderer().CachedScaledTextures(), 1u);
+    EXPECT_LE(most, 2u);
 }
 
 TEST(SdlRendererFrames, UnchangedLabelIsLaidOutOnce) {
