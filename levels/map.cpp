@@ -126,8 +126,9 @@ void Map::PrefetchNextLevel(std::optional<bool> won) const {
     if (currentLevelCount < 0) return;  // the start has not run
     // A win stores the next level (wrapped after the last at the next start); a loss plays this one again.
     const int next = currentLevelCount + 1 > 11 ? 0 : currentLevelCount + 1;
-    std::vector<std::string> paths;
-    if (!won || *won) paths = LevelPictures(next);
+    std::vector<std::string> paths = everyLevelPictures;
+    if (!won || *won)
+        for (auto& p : LevelPictures(next)) paths.push_back(std::move(p));
     if (!won || !*won)
         for (auto& p : LevelPictures(currentLevelCount)) paths.push_back(std::move(p));
     engine::Resources::Get().Prefetch(paths);

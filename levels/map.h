@@ -43,6 +43,9 @@ public:
     // Laid round the marker of the level about to be played.
     engine::Ref<engine::Object> hereMark;
     std::vector<engine::SpritePtr> themeSpritesEN;
+    // Pictures every map of the scene shows whatever the level (the scene's background): decoded ahead with
+    // the next level's, since they idle out of the renderer while the contest covers them.
+    std::vector<std::string> everyLevelPictures;
     float timerValue = 0;
     bool timerIsRunning = false;
 

@@ -225,7 +225,8 @@ engine::ui::ScrollView* Strip(const std::string& name, Object* parent, Box box, 
 void BuildGameplayScene(const std::vector<std::string>& itemNames) {
     Object::Create("SaveManager")->AddComponent<SaveManager>();
     Object* root = Root("Gameplay");
-    Image("Background", root, {0, 0, 1080, 1920}, {.sprite = "ui/gameplay_bg", .raycastTarget = false});
+    constexpr const char* kBackground = "ui/gameplay_bg";
+    Image("Background", root, {0, 0, 1080, 1920}, {.sprite = kBackground, .raycastTarget = false});
 
     Object* wardrobe = Object::Create("Wardrobe", root);
     auto* gm = wardrobe->AddComponent<GameManager>();
@@ -363,6 +364,7 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
     Object* mapObj = Object::Create("LevelMap", root);
     auto* map = mapObj->AddComponent<Map>();
     map->gm = gm;
+    map->everyLevelPictures = {kBackground};
     auto* themeTop = Image("ThemeTop", root, {190, 24, 700, 156}, {.sprite = "", .preserveAspect = true,
                                                                   .raycastTarget = false});
     themeTop->object().SetActive(false);

@@ -265,28 +265,48 @@ namespace {
 constexpr int kInkMargin = 40;
 
 // The inked part of the rect of the picture (alpha above zero), and whether every pixel is opaque. A picture
-// with no ink gives one pixel.
+// with no ink gives one pixel. Runs on the frame that first draws the picture, so it reads as little as it
+// can: whole rows only until the first and last inked ones, and within them only what lies outside the ink
+// found so far.
 PixelRect FindInk(const Picture& pic, PixelRect rect, bool& opaque) {
-    opaque = true;
-    int x0 = rect.width, y0 = rect.height, x1 = -1, y1 = -1;
     const auto& px = pic.GetPixels();
-    for (int y = 0; y < rect.height; ++y) {
-        const Color* row = px.data() + static_cast<std::size_t>(rect.y + y) * pic.width() + rect.x;
-        int first = -1, last = -1;
-        for (int x = 0; x < rect.width; ++x) {
-            if (row[x].a != 255) opaque = false;
-            if (row[x].a == 0) continue;
-            if (first < 0) first = x;
-            last = x;
-        }
-        if (first < 0) continue;
-        x0 = std::min(x0, first);
-        x1 = std::max(x1, last);
-        if (y0 > y) y0 = y;
-        y1 = y;
+    const auto row = [&](int y) { return px.data() + static_cast<std::size_t>(rect.y + y) * pic.width() + rect.x; };
+    const auto inked = [&](int y) {
+        const Color* r = row(y);
+        unsigned any = 0;
+        for (int x = 0; x < rect.width; ++x) any |= r[x].a;
+        return any != 0;
+    };
+    opaque = true;
+    for (int y = 0; y < rect.height && opaque; ++y) {
+        const Color* r = row(y);
+        for (int x = 0; x < rect.width; ++x)
+            if (r[x].a != 255) {
+                opaque = false;
+                break;
+            }
     }
-    if (x1 < 0) return {0, 0, 1, 1};
-    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    if (opaque) return {0, 0, rect.width, rect.height};
+    int top = 0;
+    while (top < rect.height && !inked(top)) ++top;
+    if (top == rect.height) return {0, 0, 1, 1};
+    int bottom = rect.height - 1;
+    while (!inked(bottom)) --bottom;
+    int left = rect.width, right = -1;
+    for (int y = top; y <= bottom; ++y) {
+        const Color* r = row(y);
+        for (int x = 0; x < left; ++x)
+            if (r[x].a != 0) {
+                left = x;
+                break;
+            }
+        for (int x = rect.width - 1; x > right; --x)
+            if (r[x].a != 0) {
+                right = x;
+                break;
+            }
+    }
+    return {left, top, right - left + 1, bottom - top + 1};
 }
 
 // The ink widened by the margin inside the rect; all of the rect when that would save little.

@@ -3,6 +3,7 @@
 // the roulette (which has no loading screen) finds its backdrop decoded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -145,6 +146,10 @@ TEST(PictureLoading, TheMapDecodesWhatItShowsAndTheReloadAfterTheRouletteFindsIt
         ahead.push_back(res.LazySprite(path));
     }
     EXPECT_TRUE(s.Decoded("themes/theme_2_shopping_time_big"));
+    // So is the scene's background, which the contest's backdrop hides long enough for its texture to go.
+    const auto held = res.Prefetched();
+    EXPECT_NE(std::find(held.begin(), held.end(), "ui/gameplay_bg"), held.end());
+    EXPECT_TRUE(s.Decoded("ui/gameplay_bg"));
 
     s.TakeDailyRewardIfOffered();
     s.Play("click **/WinScreen/StopRoullet\nuntil **/Map/Start 20s\nwait 0.5s\n");
