@@ -1,6 +1,7 @@
 #include "wardrobe/game_manager.h"
 
 #include <algorithm>
+#include <array>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -158,8 +159,7 @@ void GameManager::LockClothing() {
         while (unlockedTable_[at].second != kEmpty) at = (at + 1) & mask;
         unlockedTable_[at] = {tag(h), static_cast<std::uint32_t>(n)};
     }
-    const auto isSaved = [&](const std::string& id) {
-        const std::size_t h = hash(id);
+    const auto isSaved = [&](const std::string& id, std::size_t h) {
         const std::uint32_t t = tag(h);
         for (std::size_t at = h & mask; unlockedTable_[at].second != kEmpty; at = (at + 1) & mask)
             if (unlockedTable_[at].first == t && saved[unlockedTable_[at].second] == id) return true;
@@ -167,10 +167,22 @@ void GameManager::LockClothing() {
     };
     for (const auto& cat : categories) {
         if (cat->name == "bg") continue;
-        const std::size_t half = cat->clothes.size() / 2;
-        for (std::size_t i = 0; i < cat->clothes.size(); ++i) {
-            auto& item = cat->clothes[i];
-            item->unlocked = i < half || isSaved(item->id);
+        const auto& items = cat->clothes;
+        const std::size_t half = items.size() / 2;
+        for (std::size_t i = 0; i < half; ++i) items[i]->unlocked = true;
+        // The table is read at random: each item's slot is asked for a few items before it is looked at.
+        constexpr std::size_t kAhead = 8;
+        std::array<std::size_t, kAhead> hashes{};
+        const auto ask = [&](std::size_t i) {
+            const std::size_t h = hash(items[i]->id);
+            hashes[i % kAhead] = h;
+            __builtin_prefetch(&unlockedTable_[h & mask]);
+        };
+        for (std::size_t i = half; i < std::min(items.size(), half + kAhead); ++i) ask(i);
+        for (std::size_t i = half; i < items.size(); ++i) {
+            const std::size_t h = hashes[i % kAhead];
+            if (i + kAhead < items.size()) ask(i + kAhead);
+            items[i]->unlocked = isSaved(items[i]->id, h);
         }
     }
 }

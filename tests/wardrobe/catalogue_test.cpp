@@ -60,6 +60,25 @@ TEST(Catalogue, SavedUnlocksOpenLockedItemsAndDuplicatesChangeNothing) {
     std::vector<bool> got;
     for (const auto& h : gm.categories[0]->clothes) got.push_back(h->unlocked);
     EXPECT_EQ(got, (std::vector<bool>{true, true, false, true}));
+
+    // A category longer than the rule looks ahead: every item of its second half is still judged on its own.
+    std::vector<std::string> names;
+    std::vector<bool> expected;
+    auto& saved = UserDataService::Instance->savesData.AccessoryNames;
+    saved = {"hat_99", "bags_3"};
+    for (int i = 1; i <= 40; ++i) {
+        names.push_back("hat_" + std::to_string(i));
+        expected.push_back(i <= 20 || i % 3 == 0);
+        if (i > 20 && i % 3 == 0) saved.push_back(names.back());
+    }
+    gm.clotingNames = names;
+    gm.InitStuffByNames();
+    gm.categories.clear();
+    gm.CreateTestCategories();
+    gm.LockClothing();
+    got.clear();
+    for (const auto& h : gm.categories[0]->clothes) got.push_back(h->unlocked);
+    EXPECT_EQ(got, expected);
 }
 
 TEST(Catalogue, CategoryButtonsStandInTableOrderWhateverTheNameOrder) {
