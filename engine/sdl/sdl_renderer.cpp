@@ -51,6 +51,24 @@ SDL_FPoint Corner(const Affine& t, float x, float y) {
     return {v.x, v.y};
 }
 
+// The upright box round the rect placed by the map.
+struct Box {
+    float x0, y0, x1, y1;
+};
+
+Box Bounds(const Affine& t, Rect r) {
+    const SDL_FPoint c[4] = {Corner(t, r.x, r.y), Corner(t, r.x + r.w, r.y), Corner(t, r.x + r.w, r.y + r.h),
+                             Corner(t, r.x, r.y + r.h)};
+    float x0 = c[0].x, y0 = c[0].y, x1 = x0, y1 = y0;
+    for (const auto& p : c) {
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1, y1};
+}
+
 // A scaled copy of source pixels [s0, s1) onto window pixels [d0, d1) that reaches past [lo, hi) keeps only
 // the source pixels that reach it, cut where a whole source pixel ends nearest a whole window pixel, so what
 // is left samples its pixels as the whole copy would. SDL's software renderer copies a scaled picture that
@@ -87,18 +105,10 @@ bool CutToWindow(int& d0, int& d1, int& s0, int& s1, int lo, int hi) {
 // Whether the picture placed by the map on the rect can show inside the area (canvas units), with a margin
 // for the whole pixels the copy is rounded to.
 bool Reaches(const Affine& t, Rect r, const Rect& area) {
-    const SDL_FPoint c[4] = {Corner(t, r.x, r.y), Corner(t, r.x + r.w, r.y), Corner(t, r.x + r.w, r.y + r.h),
-                             Corner(t, r.x, r.y + r.h)};
-    float x0 = c[0].x, y0 = c[0].y, x1 = x0, y1 = y0;
-    for (const auto& p : c) {
-        x0 = std::min(x0, p.x);
-        y0 = std::min(y0, p.y);
-        x1 = std::max(x1, p.x);
-        y1 = std::max(y1, p.y);
-    }
+    const Box b = Bounds(t, r);
     constexpr float kMargin = 2;
-    return x1 > area.x - kMargin && y1 > area.y - kMargin && x0 < area.x + area.w + kMargin &&
-           y0 < area.y + area.h + kMargin;
+    return b.x1 > area.x - kMargin && b.y1 > area.y - kMargin && b.x0 < area.x + area.w + kMargin &&
+           b.y0 < area.y + area.h + kMargin;
 }
 
 }  // namespace
@@ -648,19 +658,10 @@ void SdlRenderer::DrawFill(const Affine& transform, Rect rect, Color color) {
 }
 
 void SdlRenderer::PushClip(const Affine& transform, Rect rect) {
-    const SDL_FPoint corners[4] = {Corner(transform, rect.x, rect.y), Corner(transform, rect.x + rect.w, rect.y),
-                                   Corner(transform, rect.x + rect.w, rect.y + rect.h),
-                                   Corner(transform, rect.x, rect.y + rect.h)};
-    float x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
-    for (const auto& c : corners) {
-        x0 = std::min(x0, c.x);
-        y0 = std::min(y0, c.y);
-        x1 = std::max(x1, c.x);
-        y1 = std::max(y1, c.y);
-    }
-    Clip clip{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), 0, 0};
-    clip.w = static_cast<int>(std::ceil(x1)) - clip.x;
-    clip.h = static_cast<int>(std::ceil(y1)) - clip.y;
+    const Box b = Bounds(transform, rect);
+    Clip clip{static_cast<int>(std::floor(b.x0)), static_cast<int>(std::floor(b.y0)), 0, 0};
+    clip.w = static_cast<int>(std::ceil(b.x1)) - clip.x;
+    clip.h = static_cast<int>(std::ceil(b.y1)) - clip.y;
     if (!clips_.empty()) {
         const Clip& outer = clips_.back();
         const int nx = std::max(clip.x, outer.x), ny = std::max(clip.y, outer.y);

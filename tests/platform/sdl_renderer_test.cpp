@@ -389,11 +389,20 @@ TEST_F(SdlRendererTest, InlineIconIsDrawnALineHighBetweenWords) {
     EXPECT_GT(green.left, 30);                              // after the "A"
 }
 
-TEST(SdlRendererFrames, TexturesOfReleasedSpritesAreFreed) {
+// A world stepped frame by frame and drawn by the headless window's renderer.
+class SdlRendererFrames : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform = OpenHeadless(540, 960);
+        ASSERT_TRUE(platform);
+        platform->Install(world.engine());
+    }
+
     testing_support::TestWorld world;
-    auto platform = OpenHeadless(540, 960);
-    ASSERT_TRUE(platform);
-    platform->Install(world.engine());
+    std::unique_ptr<engine::sdl::Platform> platform;
+};
+
+TEST_F(SdlRendererFrames, TexturesOfReleasedSpritesAreFreed) {
     engine::Object* picture = nullptr;
     world.engine().Build([&] {
         picture = engine::Object::Create("Picture");
@@ -407,11 +416,7 @@ TEST(SdlRendererFrames, TexturesOfReleasedSpritesAreFreed) {
 
 // A slow zoom's tail settles on a new size every few frames: each is a window-size texture, and the one
 // before it goes, so a picture keeps one, not one per step of the tween.
-TEST(SdlRendererFrames, AZoomingPictureKeepsOneWindowSizeTexture) {
-    testing_support::TestWorld world;
-    auto platform = OpenHeadless(540, 960);
-    ASSERT_TRUE(platform);
-    platform->Install(world.engine());
+TEST_F(SdlRendererFrames, AZoomingPictureKeepsOneWindowSizeTexture) {
     engine::Object* picture = nullptr;
     world.engine().Build([&] {
         picture = engine::Object::Create("Picture");
@@ -430,11 +435,7 @@ TEST(SdlRendererFrames, AZoomingPictureKeepsOneWindowSizeTexture) {
     EXPECT_LE(most, 2u);
 }
 
-TEST(SdlRendererFrames, UnchangedLabelIsLaidOutOnce) {
-    testing_support::TestWorld world;
-    auto platform = OpenHeadless(540, 960);
-    ASSERT_TRUE(platform);
-    platform->Install(world.engine());
+TEST_F(SdlRendererFrames, UnchangedLabelIsLaidOutOnce) {
     engine::ui::Text* text = nullptr;
     world.engine().Build([&] {
         auto* o = engine::Object::Create("Label");
