@@ -386,13 +386,15 @@ SDL_Texture* SdlRenderer::Upload(Sprite& sprite, Cached& c) {
     if (rect.x < 0 || rect.y < 0 || rect.width <= 0 || rect.height <= 0 || rect.x + rect.width > pic.width() ||
         rect.y + rect.height > pic.height())
         return nullptr;
-    bool opaque = true;
-    c.ink = FindInk(pic, rect, opaque);
-    c.part = PartToKeep(c.ink, rect.width, rect.height, windowSize_);
-    if (c.part == PixelRect{0, 0, rect.width, rect.height}) c.ink = c.part;  // kept whole: copied whole
-    c.opaque = opaque;
-    c.width = rect.width;
-    c.height = rect.height;
+    if (c.part.width == 0) {  // first upload; a texture made again after idling keeps what was found
+        bool opaque = true;
+        c.ink = FindInk(pic, rect, opaque);
+        c.part = PartToKeep(c.ink, rect.width, rect.height, windowSize_);
+        if (c.part == PixelRect{0, 0, rect.width, rect.height}) c.ink = c.part;  // kept whole: copied whole
+        c.opaque = opaque;
+        c.width = rect.width;
+        c.height = rect.height;
+    }
     SDL_Texture* t = SDL_CreateTexture(device_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                        c.part.width, c.part.height);
     if (!t) return nullptr;
@@ -565,64 +567,29 @@ void SdlRenderer::DrawSprite(const SpritePtr& sprite, const Affine& transform, R
     Cached* base = TextureFor(sprite);
     if (!base) return;
     const SDL_BlendMode blend = windowSize_ && base->opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-    if (windowSize_ && fill >= 1 && rect.w != 0 && rect.h != 0) {
-        const Placement p = Place(transform, rect);
-        float sx = 1, sy = 1;
-        SDL_RenderGetScale(device_->renderer, &sx, &sy);
-        // The size SDL will copy to, as it rounds it; a texture of exactly that size is copied unscaled.
-        const int w = static_cast<int>(p.dst.w * sx), h = static_cast<int>(p.dst.h * sy);
-        if (p.plain && w > 0 && h > 0 && (w != base->width || h != base->height))
-            if (const Scaled* scaled = ScaledFor(sprite, *base, w, h)) {
-                SDL_Texture* t = scaled->texture;
-                SDL_SetTextureBlendMode(t, blend);
-                SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
-                SDL_SetTextureAlphaMod(t, tint.a);
-                // Copied 1:1 to the window pixels it was made for, counted from where the whole picture's copy
-                // would start: the software renderer truncates that start to a whole pixel itself; a GL one
-                // would filter it again at a fraction of a pixel, so it is given whole pixels.
-                const PixelRect& in = scaled->at;
-                const bool sw = device_->software;
-                const int x0 = static_cast<int>(sw ? std::trunc(p.dst.x * sx) : std::round(p.dst.x * sx)) + in.x;
-                const int y0 = static_cast<int>(sw ? std::trunc(p.dst.y * sy) : std::round(p.dst.y * sy)) + in.y;
-                const SDL_FRect at = sw ? OnPixels(x0, y0, x0 + in.width, y0 + in.height, sx, sy)
-                                        : SDL_FRect{static_cast<float>(x0) / sx, static_cast<float>(y0) / sy,
-                                                    static_cast<float>(in.width) / sx, static_cast<float>(in.height) / sy};
-                SDL_RenderCopyF(device_->renderer, t, nullptr, &at);
-                return;
-            }
-    }
+    const Placement p = Place(transform, rect);
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(device_->renderer, &sx, &sy);
+    // The size SDL will copy to, as it rounds it; a texture of exactly that size is copied unscaled.
+    const int w = static_cast<int>(p.dst.w * sx), h = static_cast<int>(p.dst.h * sy);
+    const bool upright = fill >= 1 && p.plain && rect.w != 0 && rect.h != 0;  // all of it, unturned
+    if (windowSize_ && upright && w > 0 && h > 0 && (w != base->width || h != base->height))
+        if (const Scaled* scaled = ScaledFor(sprite, *base, w, h)) {
+            SDL_SetTextureBlendMode(scaled->texture, blend);
+            CopyScaled(*scaled, p.dst, tint, sx, sy);
+            return;
+        }
     // A picture shown only through its window-size texture for a while lost its own; make it again.
     if (!base->texture && !(base->texture = Upload(*sprite, *base))) return;
     base->drawnFrame = frame_;
     SDL_SetTextureBlendMode(base->texture, blend);
-    const PixelRect& part = base->part;
-    if (device_->software && fill >= 1 && rect.w != 0 && rect.h != 0) {
-        const Placement p = Place(transform, rect);
-        if (p.plain) {
-            // Where SDL would copy the whole picture, in whole window pixels, and the window pixels the part
-            // fills in that copy, so that it samples its pixels as the whole picture's copy would.
-            float sx = 1, sy = 1;
-            SDL_RenderGetScale(device_->renderer, &sx, &sy);
-            const int x0 = static_cast<int>(p.dst.x * sx), y0 = static_cast<int>(p.dst.y * sy);
-            const int w = static_cast<int>(p.dst.w * sx), h = static_cast<int>(p.dst.h * sy);
-            if (w <= 0 || h <= 0) return;
-            const Span x = Align(base->width, w, part.x, part.width, base->ink.x, base->ink.width);
-            const Span y = Align(base->height, h, part.y, part.height, base->ink.y, base->ink.height);
-            if (x.hi <= x.lo || y.hi <= y.lo) return;
-            int dx0 = x0 + x.lo, dx1 = x0 + x.hi, dy0 = y0 + y.lo, dy1 = y0 + y.hi;
-            int sx0 = x.a, sx1 = x.c, sy0 = y.a, sy1 = y.c;
-            const int canvasW = static_cast<int>(logicalSize_.x * sx), canvasH = static_cast<int>(logicalSize_.y * sy);
-            if (!CutToWindow(dx0, dx1, sx0, sx1, 0, canvasW) || !CutToWindow(dy0, dy1, sy0, sy1, 0, canvasH)) return;
-            const SDL_Rect src{sx0 - part.x, sy0 - part.y, sx1 - sx0, sy1 - sy0};
-            const SDL_FRect dst = OnPixels(dx0, dy0, dx1, dy1, sx, sy);
-            SDL_SetTextureColorMod(base->texture, tint.r, tint.g, tint.b);
-            SDL_SetTextureAlphaMod(base->texture, tint.a);
-            SDL_RenderCopyF(device_->renderer, base->texture, &src, &dst);
-            return;
-        }
+    if (device_->software && upright) {
+        if (w > 0 && h > 0) CopyPart(*base, p.dst, w, h, tint, sx, sy);
+        return;
     }
     // The texture holds part of the rect: draw it over that part, and the fill (rows from the bottom of the
     // whole picture) over the rows of it that show.
+    const PixelRect& part = base->part;
     const float kx = rect.w / static_cast<float>(base->width), ky = rect.h / static_cast<float>(base->height);
     const Rect over{rect.x + static_cast<float>(part.x) * kx, rect.y + static_cast<float>(part.y) * ky,
                     static_cast<float>(part.width) * kx, static_cast<float>(part.height) * ky};
@@ -634,6 +601,43 @@ void SdlRenderer::DrawSprite(const SpritePtr& sprite, const Affine& transform, R
         partFill = static_cast<float>(part.y + part.height - from) / static_cast<float>(part.height);
     }
     DrawTexture(base->texture, transform, over, tint, partFill, part.height);
+}
+
+// Copied 1:1 to the window pixels it was made for, counted from where the whole picture's copy would start:
+// the software renderer truncates that start to a whole pixel itself; a GL one would filter it again at a
+// fraction of a pixel, so it is given whole pixels.
+void SdlRenderer::CopyScaled(const Scaled& scaled, const SDL_FRect& dst, Color tint, float sx, float sy) {
+    SDL_Texture* t = scaled.texture;
+    SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(t, tint.a);
+    const PixelRect& in = scaled.at;
+    const bool sw = device_->software;
+    const int x0 = static_cast<int>(sw ? std::trunc(dst.x * sx) : std::round(dst.x * sx)) + in.x;
+    const int y0 = static_cast<int>(sw ? std::trunc(dst.y * sy) : std::round(dst.y * sy)) + in.y;
+    const SDL_FRect at = sw ? OnPixels(x0, y0, x0 + in.width, y0 + in.height, sx, sy)
+                            : SDL_FRect{static_cast<float>(x0) / sx, static_cast<float>(y0) / sy,
+                                        static_cast<float>(in.width) / sx, static_cast<float>(in.height) / sy};
+    SDL_RenderCopyF(device_->renderer, t, nullptr, &at);
+}
+
+// On the software renderer: where SDL would copy the whole picture (w x h window pixels from the truncated
+// start of dst), and the window pixels the texture's part fills in that copy, so that it samples its pixels
+// as the whole picture's copy would; cut to the canvas when it crosses its edge.
+void SdlRenderer::CopyPart(const Cached& base, const SDL_FRect& dst, int w, int h, Color tint, float sx, float sy) {
+    const PixelRect& part = base.part;
+    const int x0 = static_cast<int>(dst.x * sx), y0 = static_cast<int>(dst.y * sy);
+    const Span x = Align(base.width, w, part.x, part.width, base.ink.x, base.ink.width);
+    const Span y = Align(base.height, h, part.y, part.height, base.ink.y, base.ink.height);
+    if (x.hi <= x.lo || y.hi <= y.lo) return;
+    int dx0 = x0 + x.lo, dx1 = x0 + x.hi, dy0 = y0 + y.lo, dy1 = y0 + y.hi;
+    int sx0 = x.a, sx1 = x.c, sy0 = y.a, sy1 = y.c;
+    const int canvasW = static_cast<int>(logicalSize_.x * sx), canvasH = static_cast<int>(logicalSize_.y * sy);
+    if (!CutToWindow(dx0, dx1, sx0, sx1, 0, canvasW) || !CutToWindow(dy0, dy1, sy0, sy1, 0, canvasH)) return;
+    const SDL_Rect src{sx0 - part.x, sy0 - part.y, sx1 - sx0, sy1 - sy0};
+    const SDL_FRect to = OnPixels(dx0, dy0, dx1, dy1, sx, sy);
+    SDL_SetTextureColorMod(base.texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(base.texture, tint.a);
+    SDL_RenderCopyF(device_->renderer, base.texture, &src, &to);
 }
 
 void SdlRenderer::DrawFill(const Affine& transform, Rect rect, Color color) {

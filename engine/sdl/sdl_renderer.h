@@ -13,6 +13,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_FRect;
 
 namespace engine::sdl {
 
@@ -93,6 +94,8 @@ private:
     void DrawTexture(SDL_Texture* texture, const Affine& transform, Rect rect, Color tint, float fill,
                      int textureHeight);
     void DrawSprite(const SpritePtr& sprite, const Affine& transform, Rect rect, Color tint, float fill);
+    void CopyScaled(const Scaled& scaled, const SDL_FRect& dst, Color tint, float sx, float sy);
+    void CopyPart(const Cached& base, const SDL_FRect& dst, int w, int h, Color tint, float sx, float sy);
     void DrawFill(const Affine& transform, Rect rect, Color color);
     void PushClip(const Affine& transform, Rect rect);
     void PopClip();
