@@ -68,6 +68,9 @@ std::string UsageText() {
            "  --no-ads            rewards without watching an advert (interstitials still play)\n"
            "  --date \"YYYY-MM-DD HH:MM\"  start the game's clock at this local date and time (it runs on from\n"
            "                      there); for trying the daily reward on another day\n"
+           "  --frame-log FILE    write one line per frame to FILE: frame number, frame time and work time\n"
+           "                      (without the loop's sleep) in ms, resident memory in KiB, scene name\n"
+           "  --renderer software|gl  the window's renderer (default: the faster one on this machine)\n"
            "  --demo              start in the small demo scene instead of the game\n"
            "  --version           the version\n"
            "  --help              this text\n"
@@ -146,6 +149,16 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
          [&](const std::string& v) {
              o.storePage = v;
              return engine::IsHttpAddress(v);
+         }},
+        {"--frame-log",
+         [&](const std::string& v) {
+             o.frameLog = v;
+             return !v.empty();
+         }},
+        {"--renderer",
+         [&](const std::string& v) {
+             o.renderer = v;
+             return v == "software" || v == "gl";
          }},
         {"--script",
          [&](const std::string& v) {

@@ -30,6 +30,9 @@ struct Options {
     std::optional<engine::LocalDateTime> date;  // the game's clock starts here instead of the local time
     std::filesystem::path picturesDir; // empty: the user's pictures folder
     std::string storePage;             // empty: the app's default store details page
+    std::filesystem::path frameLog;    // --frame-log FILE: one line per frame
+    // --renderer: the window's renderer; unset: whichever draws faster on this machine.
+    std::optional<std::string> renderer;  // "software" or "gl"
     bool demo = false;
     bool help = false;
     bool version = false;

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/demo_scene.h"
+#include "app/frame_log.h"
 #include "app/resource_folder.h"
 #include "app/script.h"
 #include "engine/ad_network.h"
@@ -22,6 +23,7 @@
 #include "engine/resources.h"
 #include "engine/sdl/mixer_audio.h"
 #include "engine/sdl/platform.h"
+#include "engine/sdl/sdl_renderer.h"
 #include "engine/tween.h"
 #include "engine/ui/canvas.h"
 #include "scenes/launch_scene.h"
@@ -32,6 +34,8 @@ namespace app {
 namespace {
 
 volatile std::sig_atomic_t g_signal = 0;
+
+constexpr long long kDrawDecodePixels = 1080 * 1920;
 
 extern "C" void OnSignal(int sig) { g_signal = sig; }
 
@@ -206,7 +210,15 @@ int Run(const Options& options) {
         }
     }
     po.fonts = FontsFor(options.font);
+    if (options.renderer)
+        po.renderer = *options.renderer == "gl" ? engine::sdl::PlatformOptions::RendererChoice::Gl
+                                                : engine::sdl::PlatformOptions::RendererChoice::Software;
+    FrameLog frameLog;
     std::string error;
+    if (!options.frameLog.empty() && !frameLog.Open(options.frameLog, &error)) {
+        Fail(error);
+        return 2;
+    }
     auto platform = engine::sdl::Platform::Open(po, &error);
     if (!platform) {
         Fail(error);
@@ -215,6 +227,8 @@ int Run(const Options& options) {
 
     engine::Engine engine;
     platform->Install(engine);
+    // Nothing changed, nothing drawn: an idle screen costs no drawing and no present.
+    platform->renderer().SetSkipUnchanged(true);
     engine::ui::InstallUi(engine);
     engine::InstallTweens(engine);
     engine::InstallMixerAudio(engine);
@@ -232,6 +246,8 @@ int Run(const Options& options) {
         engine::Log::Info("Resource folder " + assets.string());
     }
     engine.Service<engine::Resources>().SetRoot(assets);
+    // About one full-screen picture of decoding a frame (some 15 ms here); more waits for the next frame.
+    engine.Service<engine::Resources>().SetDrawDecodeBudget(kDrawDecodePixels);
 
     engine::AdNetwork::Get().settings = options.ads;
     scenes::AdsEnabledAtLaunch() = !options.noAds;
@@ -251,6 +267,7 @@ int Run(const Options& options) {
     if (!fixed && (options.headless || script)) fixed = 1.0f / 60.0f;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    auto lastShown = last;  // when the frame before was presented
     long long frames = 0;
     std::string closedBy;
 
@@ -273,11 +290,24 @@ int Run(const Options& options) {
         engine.Step(fixed ? *fixed : std::clamp(measured, 0.0f, 0.1f));
         platform->Present();
         ++frames;
+        const auto shown = Clock::now();
+        const auto spent = shown - now;
+        if (frameLog.IsOpen())
+            frameLog.Write(frames, std::chrono::duration<double, std::milli>(shown - lastShown).count(),
+                           std::chrono::duration<double, std::milli>(spent).count(),
+                           engine.SceneName(engine.ActiveSceneBuildIndex()));
+        lastShown = shown;
         if (!options.headless) {
-            // Without vsync, hold the window near 60 frames a second instead of spinning.
+            // Without vsync, hold the window near 60 frames a second instead of spinning. A frame left
+            // undrawn (nothing changed) waits for the next event instead, so a click is answered at once.
             const auto budget = std::chrono::microseconds(16'600);
-            const auto spent = Clock::now() - now;
-            if (spent < budget) std::this_thread::sleep_for(budget - spent);
+            if (spent < budget) {
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(budget - spent);
+                if (platform->renderer().LastFrameSkipped())
+                    platform->WaitForEvent(static_cast<int>(left.count()));
+                else
+                    std::this_thread::sleep_for(budget - spent);
+            }
         }
         if (engine.QuitRequested()) {
             closedBy = "quit";

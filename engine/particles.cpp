@@ -64,6 +64,7 @@ void ParticleSystem::Draw(DrawList& out, const DrawContext& ctx) const {
     const Rect rect{-pieceSize.x / 2, -pieceSize.y / 2, pieceSize.x, pieceSize.y};
     // A sprite loaded by name decodes on its first draw; one that does not decode leaves plain pieces.
     const SpritePtr shown = sprite && sprite->Prepare() ? sprite : nullptr;
+    if (shown && shown->Waiting()) return;
     for (const auto& p : live_.pieces) {
         const float left = (p.life - p.age) / (p.life * kFadeShare);
         const float alpha = std::clamp(left, 0.0f, 1.0f) * ctx.alpha;

@@ -1,6 +1,9 @@
 #include "engine/resources.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -72,13 +75,38 @@ class Resources::Loader : public PictureSource {
                 fromWorker = true;
             }
         }
-        if (!fromWorker) picture = decoder_(FileOf(path), &why);
+        if (!fromWorker) {
+            auto t0 = std::chrono::steady_clock::now();
+            picture = decoder_(FileOf(path), &why);
+            if (std::getenv("MODAVEL_TRACE_DECODE"))
+                std::fprintf(stderr, "DECODE %llu %s %.1f\n", (unsigned long long)Engine::Get().FrameCount(), path.c_str(),
+                             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        }
         if (!picture) {
             Fail(path, why);
             return nullptr;
         }
         return std::make_shared<const Picture>(std::move(*picture));
     }
+
+    // Drawing's share of main-thread decoding: at most `budget` pixels a frame (0: no limit). The first
+    // picture of a frame always decodes, so one larger than the budget is never held back for good.
+    bool MayDecodeForDraw(const Sprite& sprite) override {
+        {
+            std::lock_guard lock(m_);
+            if (std::any_of(done_.begin(), done_.end(), [&](const Done& d) { return d.path == sprite.path; }))
+                return true;  // the worker has it: taking it costs nothing
+            if (working_ == sprite.path) return false;  // it comes at a later frame's hand-over, not by waiting
+        }
+        if (drawBudget_ == 0) return true;
+        const long long cost = static_cast<long long>(sprite.rect.width) * sprite.rect.height;
+        if (drawnPixels_ > 0 && drawnPixels_ + cost > drawBudget_) return false;
+        drawnPixels_ += cost;
+        return true;
+    }
+    void SetDrawBudget(long long pixels) { drawBudget_ = pixels; }
+    long long DrawBudget() const { return drawBudget_; }
+    void NewFrame() { drawnPixels_ = 0; }
 
     void Fail(const std::string& path, const std::string& why) {
         if (undecodable_.insert(path).second) ReportUndecodable(FileOf(path), why);
@@ -154,6 +182,7 @@ class Resources::Loader : public PictureSource {
     const std::filesystem::path root_;
     const Decoder decoder_;
     std::set<std::string> undecodable_;  // logged once, never tried again
+    long long drawBudget_ = 0, drawnPixels_ = 0;  // main thread only
 
     std::mutex m_;
     std::condition_variable cv_;
@@ -174,12 +203,21 @@ const std::filesystem::path& Resources::Root() const { return loader_->root(); }
 void Resources::SetRoot(std::filesystem::path root) {
     ReleaseAll();
     loader_->Stop();
+    const long long budget = loader_->DrawBudget();
     loader_ = std::make_shared<Loader>(std::move(root), loader_->decoder(), std::set<std::string>{});
+    loader_->SetDrawBudget(budget);
 }
 
 void Resources::SetDecoder(Decoder d) {
     loader_->Stop();
+    const long long budget = loader_->DrawBudget();
     loader_ = std::make_shared<Loader>(loader_->root(), std::move(d), loader_->undecodable());
+    loader_->SetDrawBudget(budget);
+}
+
+void Resources::SetDrawDecodeBudget(long long pixels) {
+    loader_->SetDrawBudget(std::max(0LL, pixels));
+    if (pixels > 0) InstallHook();
 }
 
 void Resources::SetHeaderReader(HeaderReader r) { headerReader_ = std::move(r); }
@@ -255,6 +293,7 @@ void Resources::InstallHook() {
     Engine& engine = Engine::Get();
     engine.AddHook(Hook::Input, [&engine] {
         auto& res = engine.Service<Resources>();
+        res.loader_->NewFrame();
         res.TakeDecoded();
         if (res.wanted_.empty()) return;
         // Held for the scene that loads next: let go once its first frame (where it takes what it shows) is over.

@@ -74,6 +74,11 @@ class Resources : public Service {
     // Hands over what the worker has finished; the frame hook calls it, tests may too.
     void TakeDecoded();
 
+    // Pictures a frame's drawing may decode on the main thread, in pixels (0, the default: no limit). Past
+    // it, a picture first drawn waits for the next frame (or for the worker decoding it ahead), so a screen
+    // that shows many new pictures at once shows them over a few frames instead of stalling one.
+    void SetDrawDecodeBudget(long long pixels);
+
     // Lets go of the cache's own hold on the path's sprite; holders keep theirs until they let go.
     void Release(const std::string& path);
     // Forgets every sprite (holders keep theirs); undecodable paths stay known.

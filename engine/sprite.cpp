@@ -24,6 +24,8 @@ const Picture* Sprite::Pixels() {
 
 bool Sprite::Prepare() {
     if (!prepared_) {
+        waiting_ = !picture && source && !failed_ && !source->MayDecodeForDraw(*this);
+        if (waiting_) return true;
         prepared_ = true;
         Pixels();
     }

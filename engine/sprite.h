@@ -17,6 +17,9 @@ public:
     virtual ~PictureSource() = default;
     // The sprite's pixels, or null when its file does not decode (already reported).
     virtual std::shared_ptr<const Picture> Decode(const Sprite& sprite) = 0;
+    // Whether a draw may decode the sprite now; false leaves it for a later frame (this frame's decoding is
+    // spent, or the worker decoding ahead is on it). Code that reads pixels is never held back.
+    virtual bool MayDecodeForDraw(const Sprite&) { return true; }
 };
 
 // A picture ready to draw. Its name is its file name without extension. A sprite made from pixels keeps them;
@@ -45,6 +48,8 @@ struct Sprite {
     // drawing again). False when its pixels do not decode.
     bool Prepare();
     bool DecodeFailed() const { return failed_; }
+    // After Prepare: its pixels were left for a later frame, so this frame draws nothing of it.
+    bool Waiting() const { return waiting_; }
 
     static std::shared_ptr<Sprite> FromPicture(std::string name, std::shared_ptr<const Picture> picture,
                                                PixelRect rect, Vec2 pivot);
@@ -52,6 +57,7 @@ struct Sprite {
 private:
     bool failed_ = false;
     bool prepared_ = false;
+    bool waiting_ = false;
 };
 
 using SpritePtr = std::shared_ptr<Sprite>;

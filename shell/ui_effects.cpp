@@ -43,7 +43,12 @@ engine::Routine UIEffects::FadeTo(engine::Ref<engine::ui::CanvasGroup> canvasGro
         co_await engine::NextFrame{};
         if (!canvasGroup) co_return;  // its panel went with its scene
         t += engine::Engine::Get().DeltaTime() / aTime;
-        if (!(t < 1)) co_return;  // also ends a fade of no length
+        // The last step lands on the target itself: a panel left a step short stays see-through and blended
+        // for the rest of its life. Also ends a fade of no length.
+        if (!(t < 1)) {
+            canvasGroup->alpha = aValue;
+            co_return;
+        }
     }
 }
 

@@ -92,6 +92,22 @@ bool SetIcon(SDL_Window* window, const std::filesystem::path& file) {
     return true;
 }
 
+// GL_RENDERER of the current context, which the accelerated renderer has just made.
+std::string GlRendererString() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    const auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!get || !SDL_GL_GetCurrentContext()) return "";
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = get(kGlRenderer);
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+bool IsSoftwareGl(const std::string& name) {
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast", "SWR"})
+        if (name.find(soft) != std::string::npos) return true;
+    return false;
+}
+
 }  // namespace
 
 std::unique_ptr<Platform> Platform::Open(const PlatformOptions& options, std::string* error) {
@@ -155,13 +171,31 @@ std::unique_ptr<Platform> Platform::Open(const PlatformOptions& options, std::st
         return fail(options.headless ? "cannot open a headless window: " + why
                                      : "cannot open a window (" + why + "); run with --headless to play without one");
     }
-    if (!options.headless || options.acceleratedHeadless) {
-        // Accelerated in play (Mesa's software GL still beats SDL's software renderer many times over).
+    using Choice = PlatformOptions::RendererChoice;
+    std::string glName;
+    if (options.acceleratedHeadless || (!options.headless && options.renderer != Choice::Software)) {
         Uint32 rf = SDL_RENDERER_ACCELERATED;
         if (options.vsync) rf |= SDL_RENDERER_PRESENTVSYNC;
         device->renderer = SDL_CreateRenderer(device->window, -1, rf);
+        if (device->renderer) glName = GlRendererString();
+        // Measured in a window without a GPU: Mesa's llvmpipe draws the dressing screen 1.4 times slower than
+        // SDL's software renderer and spins fifteen threads, so a software GL is not worth having.
+        if (device->renderer && !options.headless && options.renderer == Choice::Auto && IsSoftwareGl(glName)) {
+            Log::Info("GL is " + glName + ", a software rasteriser: drawing with SDL's software renderer");
+            SDL_DestroyRenderer(device->renderer);
+            device->renderer = nullptr;
+            // A window that had a GL context keeps it; a fresh one takes the software renderer's surface.
+            SDL_DestroyWindow(device->window);
+            device->window = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags & ~SDL_WINDOW_OPENGL);
+            if (!device->window)
+                return fail("cannot open a window (" + std::string(SDL_GetError()) +
+                            "); run with --headless to play without one");
+            glName.clear();
+        }
     }
     if (!device->renderer) {
+        // The window surface itself, not a GL texture drawn by Mesa.
+        if (!options.headless) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         device->renderer = SDL_CreateRenderer(device->window, -1, SDL_RENDERER_SOFTWARE);
         device->software = true;
     }
@@ -169,6 +203,7 @@ std::unique_ptr<Platform> Platform::Open(const PlatformOptions& options, std::st
 
     std::unique_ptr<Platform> p(new Platform());
     p->headless_ = options.headless;
+    p->glRenderer_ = glName;
     if (!options.icon.empty()) p->hasIcon_ = SetIcon(device->window, options.icon);
     p->device_ = device;
     p->renderer_ = std::make_shared<SdlRenderer>(device, options.fonts);
@@ -258,6 +293,8 @@ void Platform::Install(Engine& engine) {
         auto r = weak.lock();
         return r ? r->ReadPixels() : Picture{};
     });
+    // A capture reads the frame back, so a frame with one waiting is drawn even when nothing changed.
+    renderer_->SetMustDraw([&app] { return app.PendingCaptures() > 0; });
     app.SetUrlOpener([](const std::string& url) {
         if (SDL_OpenURL(url.c_str()) != 0) Log::Warning("cannot open " + url + ": " + SDL_GetError());
     });
@@ -296,6 +333,10 @@ bool Platform::PumpEvents(Engine& engine) {
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
                 if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     RememberWindowed();
+                // Uncovered, resized or shown again: an idle screen is drawn afresh.
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    renderer_->Invalidate();
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     const Letterbox box = CanvasBox();
                     engine.Service<App>().SetScreenSize(
@@ -356,6 +397,8 @@ bool Platform::PumpEvents(Engine& engine) {
 }
 
 void Platform::Present() { renderer_->Present(); }
+
+bool Platform::WaitForEvent(int ms) { return SDL_WaitEventTimeout(nullptr, std::max(0, ms)) == 1; }
 
 Picture Platform::ReadFrame() { return renderer_->ReadPixels(); }
 

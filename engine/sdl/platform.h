@@ -31,6 +31,10 @@ struct PlatformOptions {
     // Headless, but drawn by SDL's accelerated renderer (Mesa's software GL on a machine without a GPU), as a
     // window on screen would be: for measuring that renderer.
     bool acceleratedHeadless = false;
+    // A window's renderer. Auto: GL, unless GL is a software rasteriser (Mesa's llvmpipe and the like), which
+    // draws this game slower than SDL's own software renderer and keeps a dozen threads busy.
+    enum class RendererChoice { Auto, Software, Gl };
+    RendererChoice renderer = RendererChoice::Auto;
 };
 
 // The window as it stands when not full screen, in screen points: what the next start opens again.
@@ -69,6 +73,10 @@ public:
     bool headless() const { return headless_; }
     std::string VideoDriver() const;
     std::string RendererName() const;
+    // What GL says draws (GL_RENDERER), empty on the software renderer.
+    const std::string& GlRenderer() const { return glRenderer_; }
+    // Waits up to `ms` for an event to arrive (leaving it queued); true when one did.
+    bool WaitForEvent(int ms);
     std::string Title() const;
     // Whether the icon picture was read and handed to the window.
     bool HasIcon() const { return hasIcon_; }
@@ -97,6 +105,7 @@ private:
     std::shared_ptr<SdlRenderer> renderer_;
     bool headless_ = false;
     bool hasIcon_ = false;
+    std::string glRenderer_;
     long long activeFinger_ = -1;
     WindowPlacement windowed_;  // kept while full screen
     bool handCursor_ = false;

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <type_traits>
 
 #include "engine/sdl/letterbox.h"
 
@@ -173,8 +176,89 @@ void SdlRenderer::ClearFrame(Color color, bool canvasCovered) {
     SDL_RenderFillRectF(r, &all);
 }
 
+namespace {
+
+// What a draw list would put on screen, folded into 64 bits: two lists with the same digest draw the same.
+class Digest {
+  public:
+    template <class T>
+    void Add(const T& v) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        unsigned char bytes[sizeof(T)];
+        std::memcpy(bytes, &v, sizeof(T));
+        for (unsigned char b : bytes) h_ = (h_ ^ b) * 0x100000001B3ull;
+    }
+    void Add(const std::string& s) {
+        Add(s.size());
+        for (unsigned char b : s) h_ = (h_ ^ b) * 0x100000001B3ull;
+    }
+    void Add(const SpritePtr& s) {
+        Add(s ? s->id : std::uint64_t{0});
+    }
+    std::uint64_t value() const { return h_; }
+
+  private:
+    std::uint64_t h_ = 0xCBF29CE484222325ull;
+};
+
+std::uint64_t DigestOf(const DrawList& list, int outW, int outH) {
+    Digest d;
+    d.Add(list.canvasSize.x);
+    d.Add(list.canvasSize.y);
+    d.Add(list.clearColor);
+    d.Add(outW);
+    d.Add(outH);
+    for (const auto& c : list.commands) {
+        d.Add(c.kind);
+        d.Add(c.transform);
+        d.Add(c.rect);
+        d.Add(c.color);
+        switch (c.kind) {
+            case DrawCommand::Kind::Sprite:
+                d.Add(c.sprite);
+                d.Add(c.fillAmount);
+                break;
+            case DrawCommand::Kind::Text:
+                d.Add(c.style.fontSize);
+                d.Add(c.style.color);
+                d.Add(c.style.align);
+                d.Add(c.style.bold);
+                d.Add(c.runs.size());
+                for (const auto& run : c.runs) {
+                    d.Add(run.text);
+                    d.Add(run.icon);
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    return d.value();
+}
+
+// Frames a list must repeat, drawn, before it is left undrawn: the window-size textures settle in three.
+constexpr unsigned kSameFramesBeforeSkipping = kSettleFrames + 1;
+
+}  // namespace
+
 void SdlRenderer::Render(const DrawList& list) {
     SDL_Renderer* r = device_->renderer;
+    if (skipUnchanged_) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(r, &w, &h);
+        const std::uint64_t digest = DigestOf(list, w, h);
+        const bool same = digest == lastDigest_;
+        if (same && !invalid_ && !incomplete_ && sameFrames_ >= kSameFramesBeforeSkipping &&
+            !(mustDraw_ && mustDraw_())) {
+            skipped_ = true;
+            return;
+        }
+        sameFrames_ = same ? sameFrames_ + 1 : 0;
+        lastDigest_ = digest;
+    }
+    skipped_ = false;
+    invalid_ = false;
+    incomplete_ = false;
     if (list.canvasSize.x != logicalSize_.x || list.canvasSize.y != logicalSize_.y) {
         logicalSize_ = list.canvasSize;
         SDL_RenderSetLogicalSize(r, static_cast<int>(logicalSize_.x), static_cast<int>(logicalSize_.y));
@@ -435,11 +519,17 @@ const SdlRenderer::Scaled* SdlRenderer::ScaledFor(const SpritePtr& sprite, Cache
     }
     // Only pictures drawn smaller than their own pixels: a magnified one (the close-up) would cost more memory
     // than it saves time, and is drawn scaled from its own texture.
-    if (base.steadyFrames < kSettleFrames || static_cast<long long>(w) * h > static_cast<long long>(base.width) * base.height)
+    if (static_cast<long long>(w) * h > static_cast<long long>(base.width) * base.height) return nullptr;
+    if (base.steadyFrames < kSettleFrames) {
+        incomplete_ = true;  // its window-size texture comes in a later frame
         return nullptr;
+    }
 
     const long long cost = static_cast<long long>(base.part.width) * base.part.height;
-    if (scaledThisFrame_ > 0 && scaledThisFrame_ + cost > kScalePixelsPerFrame) return nullptr;
+    if (scaledThisFrame_ > 0 && scaledThisFrame_ + cost > kScalePixelsPerFrame) {
+        incomplete_ = true;
+        return nullptr;
+    }
     scaledThisFrame_ += cost;
     // Only the window pixels the ink reaches, scaled from the part of the texture that fills them.
     // A GL renderer places the copy at a fraction of a pixel: all of the part, over the window pixels it
@@ -729,6 +819,7 @@ Picture SdlRenderer::ReadPixels() {
 }
 
 void SdlRenderer::Present() {
+    if (skipped_) return;  // the window still shows this very picture
     if (!drawn_) {
         if (logicalSize_.x <= 0) {
             logicalSize_ = DrawList{}.canvasSize;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -53,6 +54,18 @@ public:
     // percent of them); off, all of it.
     void SetWindowSizeTextures(bool on);
     std::size_t CachedTextBlocks() const { return text_.CachedBlocks(); }
+
+    // An idle screen is not drawn again: once a frame's draw list has matched the one before for a few frames
+    // (the window-size textures have settled) and everything in it was drawn, Render leaves the picture as it
+    // is and Present shows nothing new. Off by default; the game's frame loop turns it on.
+    void SetSkipUnchanged(bool on) { skipUnchanged_ = on; }
+    // Whether the last Render left the frame as it was.
+    bool LastFrameSkipped() const { return skipped_; }
+    // The next frame is drawn whatever it holds: the window was uncovered, resized, or its pixels are read.
+    void Invalidate() { invalid_ = true; }
+    // Asked before a frame is left undrawn; true forces drawing (a capture waiting for this frame's pixels).
+    void SetMustDraw(std::function<bool()> mustDraw) { mustDraw_ = std::move(mustDraw); }
+    std::uint64_t DrawnFrames() const { return frame_; }
 
 private:
     struct Cached {
@@ -120,6 +133,11 @@ private:
     Color lastClear_{250, 236, 244, 255};
     bool drawn_ = false;
     unsigned framesSinceSweep_ = 0;
+    bool skipUnchanged_ = false, skipped_ = false, invalid_ = true;
+    bool incomplete_ = false;  // something in the frame was left for a later one (a picture not decoded yet)
+    std::uint64_t lastDigest_ = 0;
+    unsigned sameFrames_ = 0;  // frames running drawn from the same list
+    std::function<bool()> mustDraw_;
 };
 
 }  // namespace engine::sdl

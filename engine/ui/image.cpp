@@ -37,6 +37,7 @@ void Image::Draw(DrawList& out, const DrawContext& ctx) const {
     // A sprite loaded by name decodes here, on its first draw; one that does not decode shows as no sprite.
     const SpritePtr& named = shownSprite();
     const SpritePtr& shown = named && named->Prepare() ? named : kNoSprite;
+    if (shown && shown->Waiting()) return;  // shown from the frame its pixels are there
     if (shown && preserveAspect && shown->width() > 0 && shown->height() > 0) {
         const float aspect = static_cast<float>(shown->width()) / static_cast<float>(shown->height());
         Rect& r = cmd.rect;

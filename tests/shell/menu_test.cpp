@@ -279,28 +279,37 @@ protected:
     engine::ui::CanvasGroup* group = nullptr;
 };
 
-TEST_F(EffectsTest, AFadeEndsOneFrameStepShortOfItsTarget) {
+TEST_F(EffectsTest, AFadeEndsExactlyAtItsTarget) {
     group->alpha = 0;
     UIEffects::inst->FadeCanvaseGroup(group, 1, 0.5f);
     EXPECT_FLOAT_EQ(group->alpha, 0);
-    world.Step(30);
-    const float last = group->alpha;
-    EXPECT_NEAR(last, 29.0f / 30, 1e-4);
+    world.Step(29);
+    EXPECT_NEAR(group->alpha, 29.0f / 30, 1e-4);  // evenly on the way
+    world.Step();
+    EXPECT_EQ(group->alpha, 1.0f);  // the 30th frame lands on the target, not a step short
+    group->alpha = 0.5f;
     world.Step(5);
-    EXPECT_FLOAT_EQ(group->alpha, last);  // ended: the target itself is never set
+    EXPECT_EQ(group->alpha, 0.5f);  // ended: nothing sets it again
+    UIEffects::inst->FadeCanvaseGroup(group, 0.25f, 0.1f);
+    world.Step(6);
+    EXPECT_EQ(group->alpha, 0.25f);  // fading out ends at its target too
 }
 
-TEST_F(EffectsTest, AFadeShorterThanAFrameSetsTheStartAlphaOnceAndEnds) {
+TEST_F(EffectsTest, AFadeShorterThanAFrameEndsAtItsTargetInOneFrame) {
     group->alpha = 0.25f;
     UIEffects::inst->FadeCanvaseGroup(group, 1, 0.001f);
     EXPECT_FLOAT_EQ(group->alpha, 0.25f);
     world.Step();
+    EXPECT_EQ(group->alpha, 1.0f);
     group->alpha = 0.6f;
     world.Step(3);
     EXPECT_FLOAT_EQ(group->alpha, 0.6f);
-    UIEffects::inst->FadeCanvaseGroup(group, 1, 0);  // no length at all
-    world.Step(3);
+    UIEffects::inst->FadeCanvaseGroup(group, 0, 0);  // no length at all
     EXPECT_FLOAT_EQ(group->alpha, 0.6f);
+    world.Step();
+    EXPECT_EQ(group->alpha, 0.0f);
+    world.Step(3);
+    EXPECT_EQ(group->alpha, 0.0f);
 }
 
 TEST_F(EffectsTest, AShakeComesToRestAndMoveFromFliesInAlongZ) {
