@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <malloc.h>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -35,7 +36,7 @@ namespace {
 
 volatile std::sig_atomic_t g_signal = 0;
 
-constexpr long long kDrawDecodePixels = 1080 * 1920;
+constexpr long long kDrawDecodePixels = 1'200'000;
 
 extern "C" void OnSignal(int sig) { g_signal = sig; }
 
@@ -124,6 +125,10 @@ void SaveWindowPrefs(const SavedWindow& w) {
 
 int Run(const Options& options) {
     const SignalGuard signals;
+    // Pictures are 1-8 MB each, decoded on two threads level after level. glibc's sliding mmap threshold
+    // soon moves them onto the heaps, where the holes they leave keep the memory: 180 MiB by the twelfth
+    // level instead of 140. Fixed, every picture is its own mapping and goes back when freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 
     std::optional<ParsedScript> script;
     if (!options.script.empty()) {
@@ -246,7 +251,8 @@ int Run(const Options& options) {
         engine::Log::Info("Resource folder " + assets.string());
     }
     engine.Service<engine::Resources>().SetRoot(assets);
-    // About one full-screen picture of decoding a frame (some 15 ms here); more waits for the next frame.
+    // About one worn item of decoding a frame (3-4 ms here; a backdrop, the first of its frame, 6-7 ms);
+    // more waits for the next frame.
     engine.Service<engine::Resources>().SetDrawDecodeBudget(kDrawDecodePixels);
 
     engine::AdNetwork::Get().settings = options.ads;

@@ -1,5 +1,7 @@
 #include "levels/girl_enemy.h"
 
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/object.h"
@@ -39,4 +41,20 @@ void GirlEnemy::TakeOn(const std::vector<std::string>& clothIds) {
         slot->object().SetActive(true);
         if (slot->img) slot->img->sprite = engine::Resources::Get().LazySprite(item->GetPath());
     }
+}
+
+std::vector<std::string> GirlEnemy::PicturesFor(const std::vector<std::string>& clothIds) {
+    if (!gm) gm = engine::Engine::Get().FindObjectOfType<GameManager>();
+    std::vector<std::string> paths;
+    if (!gm) return paths;
+    for (const auto& id : clothIds)
+        for (const auto& c : gm->clothes)
+            if (c && c->id == id) {
+                const bool slotted = std::any_of(clothImages.begin(), clothImages.end(), [&](const auto& s) {
+                    return s && s->object().name() == c->categoryName;
+                });
+                if (slotted) paths.push_back(c->GetPath());
+                break;
+            }
+    return paths;
 }

@@ -22,6 +22,8 @@ public:
     engine::Ref<engine::ui::CanvasGroup> canvasGroup;
 
     void TakeOn(const std::vector<std::string>& clothIds);
+    // The pictures TakeOn would show for these ids (those with an item and a slot), for decoding ahead.
+    std::vector<std::string> PicturesFor(const std::vector<std::string>& clothIds);
 
 private:
     std::set<std::string> said_;  // ids already reported as unwearable

@@ -14,6 +14,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "levels/fight_manager.h"
+#include "levels/girl_enemy.h"
 #include "levels/level_manager.h"
 #include "wardrobe/game_manager.h"
 
@@ -156,6 +157,9 @@ void Map::OnStart() {
     }
     timerIsRunning = true;
     timerValue = 60;
+    // The contest's first frame shows the opponent in her outfit: decoded while the player dresses.
+    if (fightManager && fightManager->girlEnemy)
+        engine::Resources::Get().Prefetch(fightManager->girlEnemy->PicturesFor(current.opponentDressing));
     if (OnGameStated.HasSubscribers()) OnGameStated.Invoke();
     if (completed) completed->object().SetActive(true);
     if (auto* g = GameManager::inst.get()) g->currentScreen = GameManager::GameplayScreen::Dressing;
@@ -175,6 +179,6 @@ void Map::OnComplted() {
     else
         Log::Info("No gift button in this scene to stop");
     if (money && money->object().parent()) money->object().parent()->SetActive(false);
-    // The contest takes some seconds: time enough to decode what the next map shows before it is asked for.
-    PrefetchNextLevel();
+    // What the next map shows is decoded ahead once the bars have decided (FightManager), for that outcome
+    // only: both outcomes' backdrops held through the vote cost 30-40 MB for nothing.
 }

@@ -802,7 +802,7 @@ Picture SdlRenderer::ReadPixels() {
         logicalSize_ = DrawList{}.canvasSize;
         SDL_RenderSetLogicalSize(r, static_cast<int>(logicalSize_.x), static_cast<int>(logicalSize_.y));
     }
-    if (!drawn_) ClearFrame(lastClear_);
+    if (!drawn_ && !skipped_) ClearFrame(lastClear_);  // a frame left undrawn still shows the last picture
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(r, &w, &h) != 0 || w <= 0 || h <= 0) return {};
     // Read the whole output without the logical scale, then keep the canvas part.

@@ -278,6 +278,51 @@ TEST_F(LazyResourcesTest, AnImageDecodesItsSpriteWhenFirstDrawn) {
     EXPECT_EQ(world.log().Lines().size(), 1u);
 }
 
+// Drawing decodes at most the budget's pixels a frame (the frame's first picture always): a screen of new
+// pictures shows them over a few frames, each decoded once, in draw order.
+TEST_F(LazyResourcesTest, DrawingDecodesNoMoreThanItsBudgetAFrameAndShowsTheRestLater) {
+    res().SetDrawDecodeBudget(250);
+    for (const char* name : {"a", "b", "c"}) File(name, 10, 10);
+    File("big", 20, 20);  // 400 pixels: more than the whole budget
+    std::vector<ui::Image*> images;
+    world.engine().Build([&] {
+        for (const char* name : {"a", "b", "c", "big"}) {
+            auto* image = Object::Create(name)->AddComponent<ui::Image>();
+            image->sprite = res().LazySprite(name);
+            images.push_back(image);
+        }
+    });
+    const auto shown = [&] {
+        std::vector<std::string> names;
+        for (const auto& c : world.engine().Service<Renderer>().Last().commands) {
+            EXPECT_EQ(c.kind, DrawCommand::Kind::Sprite);  // a waiting picture is not drawn as a plain rect
+            if (c.sprite) names.push_back(c.sprite->path);
+        }
+        return names;
+    };
+    world.Step();
+    EXPECT_EQ(shown(), (std::vector<std::string>{"a", "b"}));
+    world.Step();
+    EXPECT_EQ(shown(), (std::vector<std::string>{"a", "b", "c"}));
+    world.Step();
+    EXPECT_EQ(shown(), (std::vector<std::string>{"a", "b", "c", "big"}));
+    for (const char* name : {"a", "b", "c", "big"}) EXPECT_EQ(Decodes(name), 1) << name;
+
+    // Code that reads pixels is never held back, and no budget means every picture in its first frame.
+    File("d", 10, 10);
+    File("e", 10, 10);
+    res().SetDrawDecodeBudget(100);
+    EXPECT_TRUE(res().LazySprite("d")->Pixels());
+    EXPECT_TRUE(res().LazySprite("e")->Pixels());
+    res().SetDrawDecodeBudget(0);
+    for (const char* name : {"f", "g", "h"}) File(name, 10, 10);
+    world.engine().Build([&] {
+        for (const char* name : {"f", "g", "h"}) Object::Create(name)->AddComponent<ui::Image>()->sprite = res().LazySprite(name);
+    });
+    world.Step();
+    EXPECT_EQ(shown().size(), 7u);
+}
+
 TEST_F(LazyResourcesTest, PicturesDecodedAheadAreHandedOverAndHeldUntilTheNextSceneHasStarted) {
     auto shown = res().LazySprite(File("bg_1"));
     File("bg_2");

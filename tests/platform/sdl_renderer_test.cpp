@@ -450,6 +450,62 @@ TEST_F(SdlRendererFrames, UnchangedLabelIsLaidOutOnce) {
     EXPECT_EQ(platform->renderer().CachedTextBlocks(), 2u);
 }
 
+// An idle screen is drawn until its list has repeated long enough for the window-size textures to settle,
+// then left as it is: nothing drawn, nothing presented, until something moves, a capture wants its pixels, or
+// the window is uncovered or resized.
+TEST_F(SdlRendererFrames, AnUnchangedScreenIsNotDrawnAgainUntilSomethingChanges) {
+    auto& r = platform->renderer();
+    r.SetSkipUnchanged(true);
+    engine::Object* picture = nullptr;
+    world.engine().Build([&] {
+        picture = engine::Object::Create("Picture");
+        picture->SetLocalPosition({540, 960, 0});
+        picture->SetSize({200, 200});
+        picture->AddComponent<engine::ui::Image>()->sprite = SolidSprite(kRed);
+        auto* label = engine::Object::Create("Label");
+        label->SetSize({600, 100});
+        label->AddComponent<engine::ui::Text>()->text = "Still";
+    });
+    const auto drawnOver = [&](int frames) {
+        const auto before = r.DrawnFrames();
+        for (int i = 0; i < frames; ++i) {
+            world.Step();
+            platform->Present();
+        }
+        return r.DrawnFrames() - before;
+    };
+    EXPECT_LE(drawnOver(60), 6u);
+    EXPECT_TRUE(r.LastFrameSkipped());
+
+    // A capture asked for now gets this frame's pixels, drawn for it.
+    Picture captured;
+    engine::App::Get().RequestCapture([&](Picture p) { captured = std::move(p); });
+    EXPECT_EQ(drawnOver(1), 1u);
+    ASSERT_GT(captured.width(), 0);
+    EXPECT_TRUE(Near(captured.GetPixel(captured.width() / 2, captured.height() / 2), kRed));
+
+    // Moving, every frame is drawn; once it rests, none again.
+    engine::Tweens::LocalMove(picture, {540, 700, 0}, 0.5f);
+    EXPECT_EQ(drawnOver(30), 30u);
+    EXPECT_LE(drawnOver(30), 6u);
+
+    // Uncovered, or resized by the user: drawn afresh.
+    EXPECT_EQ(drawnOver(10), 0u);
+    r.Invalidate();
+    EXPECT_EQ(drawnOver(10), 1u);
+    platform->ResizeWindow(600, 960);
+    ASSERT_TRUE(platform->PumpEvents(world.engine()));
+    EXPECT_GE(drawnOver(10), 1u);
+    EXPECT_TRUE(r.LastFrameSkipped());
+    const Picture frame = r.ReadPixels();
+    const engine::sdl::Letterbox box = platform->CanvasBox();
+    EXPECT_TRUE(Near(frame.GetPixel(box.width / 2, box.height * 700 / 1920), kRed));
+
+    // Off (tests and tools that draw on their own), every frame is drawn.
+    r.SetSkipUnchanged(false);
+    EXPECT_EQ(drawnOver(5), 5u);
+}
+
 struct CaptureCase {
     int windowWidth, windowHeight;
     int captureWidth, captureHeight;  // the canvas area of the window

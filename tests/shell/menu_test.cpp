@@ -109,8 +109,7 @@ TEST_F(MenuTest, APanelSlidesInFromHalfAScreenRightWhileFadingInAndComesToRest) 
     EXPECT_LT(group->alpha, 0.05f);
     world.StepSeconds(0.5f);
     EXPECT_FLOAT_EQ(panel->localPosition().x, rest.x);
-    EXPECT_GT(group->alpha, 1 - 0.034f);
-    EXPECT_LT(group->alpha, 1.0f);  // the fade stops one step short
+    EXPECT_EQ(group->alpha, 1.0f);  // fully opaque: drawn unblended from here on
 
     // Brought in again before its slide ends: it still comes to rest in its place.
     world.Click(kSettings + "SettingsBack");  // the level panel slides in
