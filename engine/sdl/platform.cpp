@@ -2,7 +2,14 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 
@@ -102,6 +109,49 @@ std::string GlRendererString() {
     return name ? reinterpret_cast<const char*>(name) : "";
 }
 
+// What GL draws with on this display, asked in a child process so that a software GL's libraries (Mesa's
+// llvmpipe brings LLVM, some 70 MB resident) never load into the game when it is not used. Empty when no GL
+// renderer comes up within a few seconds.
+std::string ProbeGlRenderer() {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return "";
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return "";
+    }
+    if (pid == 0) {
+        ::close(fds[0]);
+        std::string name;
+        if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+            SDL_Window* w = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+            if (w && SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED)) name = GlRendererString();
+        }
+        if (!name.empty() && ::write(fds[1], name.data(), name.size()) < 0) name.clear();
+        ::_exit(0);  // no exit handlers: they belong to the game
+    }
+    ::close(fds[1]);
+    std::string name;
+    char buf[256];
+    pollfd pfd{fds[0], POLLIN, 0};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || ::poll(&pfd, 1, static_cast<int>(left.count())) <= 0) {
+            ::kill(pid, SIGKILL);  // stuck: the game draws with GL as it would without the probe
+            name.clear();
+            break;
+        }
+        const ssize_t n = ::read(fds[0], buf, sizeof buf);
+        if (n <= 0) break;
+        name.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fds[0]);
+    ::waitpid(pid, nullptr, 0);
+    return name;
+}
+
 bool IsSoftwareGl(const std::string& name) {
     for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast", "SWR"})
         if (name.find(soft) != std::string::npos) return true;
@@ -119,6 +169,7 @@ std::unique_ptr<Platform> Platform::Open(const PlatformOptions& options, std::st
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    std::string probedGl;
     if (options.headless) {
         // Keeps Mesa out of the offscreen driver; an SDL_VIDEODRIVER from the environment still wins.
         if (!options.acceleratedHeadless) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -134,6 +185,7 @@ std::unique_ptr<Platform> Platform::Open(const PlatformOptions& options, std::st
                              (std::getenv("WAYLAND_DISPLAY") && *std::getenv("WAYLAND_DISPLAY"));
         // Asking SDL anyway would pick its invisible offscreen driver, after Wayland's complaints on stderr.
         if (!fromEnv && !display) return fail(kNoDisplay);
+        if (options.renderer == PlatformOptions::RendererChoice::Auto) probedGl = ProbeGlRenderer();
         if (!TryVideo(nullptr)) return fail(std::string(kNoDisplay) + " (" + SDL_GetError() + ")");
         const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
         if (!fromEnv && (driver == "offscreen" || driver == "dummy")) {
@@ -173,25 +225,16 @@ std::unique_ptr<Platform> Platform::Open(const PlatformOptions& options, std::st
     }
     using Choice = PlatformOptions::RendererChoice;
     std::string glName;
-    if (options.acceleratedHeadless || (!options.headless && options.renderer != Choice::Software)) {
+    // Measured in a window without a GPU: Mesa's llvmpipe draws the dressing screen 1.4 times slower than
+    // SDL's software renderer, spends 13 ms a frame inside present and keeps fifteen threads busy, so a
+    // software GL is not worth having.
+    const bool softGl = options.renderer == Choice::Auto && IsSoftwareGl(probedGl);
+    if (softGl) Log::Info("GL is " + probedGl + ", a software rasteriser: drawing with SDL's software renderer");
+    if (options.acceleratedHeadless || (!options.headless && options.renderer != Choice::Software && !softGl)) {
         Uint32 rf = SDL_RENDERER_ACCELERATED;
         if (options.vsync) rf |= SDL_RENDERER_PRESENTVSYNC;
         device->renderer = SDL_CreateRenderer(device->window, -1, rf);
         if (device->renderer) glName = GlRendererString();
-        // Measured in a window without a GPU: Mesa's llvmpipe draws the dressing screen 1.4 times slower than
-        // SDL's software renderer and spins fifteen threads, so a software GL is not worth having.
-        if (device->renderer && !options.headless && options.renderer == Choice::Auto && IsSoftwareGl(glName)) {
-            Log::Info("GL is " + glName + ", a software rasteriser: drawing with SDL's software renderer");
-            SDL_DestroyRenderer(device->renderer);
-            device->renderer = nullptr;
-            // A window that had a GL context keeps it; a fresh one takes the software renderer's surface.
-            SDL_DestroyWindow(device->window);
-            device->window = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags & ~SDL_WINDOW_OPENGL);
-            if (!device->window)
-                return fail("cannot open a window (" + std::string(SDL_GetError()) +
-                            "); run with --headless to play without one");
-            glName.clear();
-        }
     }
     if (!device->renderer) {
         // The window surface itself, not a GL texture drawn by Mesa.

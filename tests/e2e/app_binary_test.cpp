@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,6 +52,47 @@ TEST_F(AppBinary, HeadlessRunOfAFewFramesExitsCleanly) {
     EXPECT_NE(LogText().find("Closing after 3 frames (frame limit)"), std::string::npos) << LogText();
 }
 
+// One line a frame after the header: number, frame and work times in ms, resident KiB, the scene's name.
+TEST_F(AppBinary, TheFrameLogHasALinePerFrameWithTimesMemoryAndScene) {
+    const fs::path log = dir_ / "frames.txt";
+    const auto r = RunBinary("--headless --frames 40 --data-dir '" + dir_.string() + "' --frame-log '" + log.string() + "'");
+    ASSERT_EQ(r.code, 0) << r.output;
+    std::ifstream in(log);
+    std::string header;
+    std::getline(in, header);
+    EXPECT_EQ(header, "# frame frame_ms work_ms rss_kib scene");
+    long long expected = 1;
+    std::string line;
+    std::vector<std::string> scenes;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        long long frame = 0;
+        double frameMs = -1, workMs = -1;
+        long rss = 0;
+        std::string scene, rest;
+        ASSERT_TRUE(fields >> frame >> frameMs >> workMs >> rss >> scene) << line;
+        EXPECT_FALSE(fields >> rest) << line;
+        EXPECT_EQ(frame, expected++);
+        EXPECT_GE(workMs, 0);
+        EXPECT_GE(frameMs, workMs - 0.01) << line;  // the work is part of the frame
+        EXPECT_GT(rss, 10 * 1024) << line;           // the game's own memory, in KiB
+        if (scenes.empty() || scenes.back() != scene) scenes.push_back(scene);
+    }
+    EXPECT_EQ(expected, 41);
+    EXPECT_EQ(scenes.front(), "Launch");
+
+    // Written only as a regular file: a folder or a link at the path is refused before the game starts.
+    fs::create_directory(dir_ / "folder");
+    fs::create_symlink(dir_ / "elsewhere.txt", dir_ / "link.txt");
+    for (const char* name : {"folder", "link.txt"}) {
+        const auto refused =
+            RunBinary("--headless --frames 2 --data-dir '" + dir_.string() + "' --frame-log '" + (dir_ / name).string() + "'");
+        EXPECT_EQ(refused.code, 2) << name;
+        EXPECT_NE(refused.output.find("cannot write the frame log"), std::string::npos) << refused.output;
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "elsewhere.txt"));
+}
+
 TEST_F(AppBinary, TheLogFileIsRotatedRatherThanGrowingForEver) {
     // Earlier runs left a log well past the limit.
     const std::string old(3 * 1024 * 1024, 'o');
@@ -72,14 +114,16 @@ TEST_F(AppBinary, BadCommandLinesExitWithTwoAndSayWhy) {
                           Case{"--frames=-1", "bad value for --frames"}, Case{"--window 12", "bad value for --window"},
                           Case{"--headless=yes", "--headless takes no value"},
                           Case{"--store-page file:///etc/passwd", "bad value for --store-page"},
-                          Case{"--pictures-dir=", "bad value for --pictures-dir"}}) {
+                          Case{"--pictures-dir=", "bad value for --pictures-dir"},
+                          Case{"--renderer vulkan", "bad value for --renderer"},
+                          Case{"--frame-log", "--frame-log needs a value"}}) {
         const auto r = RunBinary(c.arguments);
         EXPECT_EQ(r.code, 2) << c.arguments;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
     }
     const auto help = RunBinary("--help");
     EXPECT_EQ(help.code, 0);
-    for (const char* option : {"--headless", "--pictures-dir", "--store-page"})
+    for (const char* option : {"--headless", "--pictures-dir", "--store-page", "--frame-log", "--renderer"})
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
 }
 
