@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/random.h"
+#include "engine/resources.h"
 #include "engine/ui/text.h"
 
 namespace Log = engine::Log;
@@ -41,6 +42,7 @@ void LoadingPanel::RunStartUp() {
     }
     object().SetActive(true);
     object().SetAsLastSibling();
+    if (!nextScenePictures.empty()) engine::Resources::Get().Prefetch(nextScenePictures);
     startUpRun_ = StartRoutine(Loading(static_cast<float>(maxDelayStartLoading), true));
 }
 

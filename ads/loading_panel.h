@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include <functional>
 #include <string>
 #include <utility>
@@ -24,6 +27,8 @@ public:
     // Bootstrap
     bool isGameStartLoading = false;
     SceneField scPhone;
+    // What the start-up's scene shows first, decoded while the start-up advert plays.
+    std::vector<std::string> nextScenePictures;
 
     std::function<void()> onEndAction;
     engine::RoutineHandle loadingRun;

@@ -1,9 +1,6 @@
 #include "engine/resources.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -75,13 +72,7 @@ class Resources::Loader : public PictureSource {
                 fromWorker = true;
             }
         }
-        if (!fromWorker) {
-            auto t0 = std::chrono::steady_clock::now();
-            picture = decoder_(FileOf(path), &why);
-            if (std::getenv("MODAVEL_TRACE_DECODE"))
-                std::fprintf(stderr, "DECODE %llu %s %.1f\n", (unsigned long long)Engine::Get().FrameCount(), path.c_str(),
-                             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-        }
+        if (!fromWorker) picture = decoder_(FileOf(path), &why);
         if (!picture) {
             Fail(path, why);
             return nullptr;

@@ -11,6 +11,7 @@
 #include "engine/object.h"
 #include "levels/contest_calls.h"
 #include "scenes/kit.h"
+#include "scenes/scenes.h"
 #include "shell/back_button_manager.h"
 #include "shell/desktop_keys.h"
 #include "shell/sound_manager.h"
@@ -34,6 +35,7 @@ void BuildLoadingPanel() {
     auto* panel = root->AddComponent<LoadingPanel>();
     panel->isGameStartLoading = true;
     panel->scPhone = SceneField(kMenuScene);
+    panel->nextScenePictures = MenuFirstPictures();
     panel->maxDelayStartLoading = 4;
     panel->delayLoading = {2, 4};
     // The backdrop takes every tap, so nothing under the loading screen reacts.

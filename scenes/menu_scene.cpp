@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include "ads/locks.h"
 #include "engine/object.h"
@@ -6,6 +7,7 @@
 #include "engine/ui/text.h"
 #include "scenes/kit.h"
 #include "scenes/launch_scene.h"
+#include "scenes/scenes.h"
 #include "shell/app_promo_button.h"
 #include "shell/change_language.h"
 #include "shell/menu_manager.h"
@@ -235,6 +237,13 @@ void BuildMenuScene() {
     auto* loading = Text("Loading", root, {0, 1840, 1080, 70}, {.text = "Loading...", .size = 48, .bold = true});
     loading->object().SetActive(false);
     menu->loadingText = &loading->object();
+}
+
+std::vector<std::string> MenuFirstPictures() {
+    std::vector<std::string> paths = {"ui/menu_bg",   "ui/logo",      "ui/settings", "ui/more_games",
+                                      "ui/girl_card", "ui/girl_card_selected", "ui/lock", "ui/play"};
+    for (int i = 1; i <= kGirls; ++i) paths.push_back("girls/girl_" + std::to_string(i));
+    return paths;
 }
 
 }  // namespace scenes

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only when some are missing. With --bench, also what bench/run
-# needs beyond the build: Mesa's software GL for the accelerated renderer's figures.
+# needs beyond the build: Mesa's software GL for the accelerated renderer's figures, Xvfb for the window ones.
 set -euo pipefail
 
 PACKAGES=(
@@ -16,7 +16,7 @@ PACKAGES=(
   time
 )
 if [ "${1:-}" = "--bench" ]; then
-  PACKAGES+=(libegl-mesa0 libgl1-mesa-dri)
+  PACKAGES+=(libegl-mesa0 libgl1-mesa-dri xvfb)
 fi
 
 missing=()
