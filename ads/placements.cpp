@@ -17,6 +17,13 @@ using engine::AdNetwork;
 engine::Ref<InterstitialAd> InterstitialAd::Instance;
 engine::Ref<RewardedAd> RewardedAd::Instance;
 engine::Ref<BannerAd> BannerAd::Instance;
+bool RewardedAd::keepRequests_ = false;
+std::vector<std::shared_ptr<const RewardedAd::Request>> RewardedAd::kept_;
+
+void RewardedAd::KeepRequests(bool on) {
+    keepRequests_ = on;
+    if (!on) kept_.clear();
+}
 
 namespace {
 

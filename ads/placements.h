@@ -91,8 +91,9 @@ public:
     // Bound to a button: the reward of the latest request, then a new load.
     void OnReward();
 
-    void KeepRequests(bool on) { keepRequests_ = on; }
-    const std::vector<std::shared_ptr<const Request>>& Requests() const { return kept_; }
+    // Every request made from now on is kept (tests: a long run would grow the list without end); off clears it.
+    static void KeepRequests(bool on);
+    static const std::vector<std::shared_ptr<const Request>>& Requests() { return kept_; }
 
     void OnAdLoaded(const std::string& placementId) override;
     void OnAdFailedToLoad(const std::string& placementId, engine::AdsLoadError error,
@@ -123,8 +124,8 @@ private:
     int nextId_ = 0;
     std::shared_ptr<Request> showing_;  // the request whose advert is on screen and has not reported
     std::vector<std::shared_ptr<engine::IAdsShowListener>> listeners_;  // one per shown request, until it reports
-    bool keepRequests_ = false;
-    std::vector<std::shared_ptr<const Request>> kept_;
+    static bool keepRequests_;
+    static std::vector<std::shared_ptr<const Request>> kept_;
     engine::RoutineHandle watchdog_;
 };
 

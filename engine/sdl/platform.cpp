@@ -267,14 +267,7 @@ void Platform::Install(Engine& engine) {
     app.SetPngEncoder([](const Picture& p) { return EncodePng(p); });
     app.SetImageDecoder([](const std::string& bytes) { return DecodeImage(bytes); });
     // Downloads (promotion icons) may be WebP too; the header is read first so a huge one is never decoded.
-    app.SetDownloadDecoder(
-        [](const std::string& bytes, std::string* error) { return DecodeImage(bytes, kDownloadImageFormats, error); },
-        [](const std::string& bytes) -> std::optional<std::pair<std::uint32_t, std::uint32_t>> {
-            const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-            const auto header = ReadImageHeader(std::span<const std::uint8_t>(data, bytes.size()));
-            if (!header) return std::nullopt;
-            return std::make_pair(header->width, header->height);
-        });
+    InstallDownloadDecoder(app);
     if (!app.Http()) app.SetHttp(std::make_shared<CurlHttpClient>());
 }
 

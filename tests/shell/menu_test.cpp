@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "ads/placements.h"
 #include "core/save_manager.h"
+#include "engine/ad_network.h"
 #include "engine/app.h"
 #include "engine/audio.h"
 #include "engine/input.h"
@@ -129,6 +131,34 @@ TEST_F(MenuTest, BackKeyOnThePromotionPanelArmsQuittingAtOnce) {
     EXPECT_TRUE(world.Shown("Menu/QuitHint"));
     world.Back();
     EXPECT_TRUE(Quit());
+}
+
+// An advert on screen owns the back key: two backs during an interstitial over the menu quit nothing (it has no
+// close control yet); once its Close shows, back does what Close does, and only then is back the menu's again.
+TEST_F(MenuTest, BackDuringAnAdvertOverTheMenuNeverReachesTheMenu) {
+    auto& net = engine::AdNetwork::Get();
+    net.settings.result = engine::AdNetworkSettings::Result::Player;
+    net.settings.length = 2;
+    world.StepSeconds(3);  // the interstitial has loaded again since start-up
+    ASSERT_TRUE(InterstitialAd::Instance->IsAdReady());
+    InterstitialAd::Instance->ShowAd();
+    world.Step();
+    ASSERT_TRUE(world.Shown("AdOverlay"));
+    world.Back();
+    world.Back();
+    EXPECT_FALSE(Quit());
+    EXPECT_TRUE(world.Shown("AdOverlay"));
+    EXPECT_FALSE(world.Shown("Menu/QuitHint"));
+    world.StepSeconds(2.1f);
+    ASSERT_TRUE(world.Shown("AdOverlay/Close"));
+    world.Back();
+    world.Step(2);
+    EXPECT_FALSE(world.Shown("AdOverlay"));
+    EXPECT_FALSE(InterstitialAd::Instance->IsAdShowing());
+    EXPECT_FALSE(Quit());
+    world.Back();
+    EXPECT_TRUE(world.Shown("Menu/QuitHint"));
+    EXPECT_FALSE(Quit());
 }
 
 // The about pop-up lies over the settings panel: back closes it as its Close button does, and only the next back
