@@ -292,6 +292,38 @@ TEST_F(MenuTest, MuteSurvivesAReturnToTheMenuAndTheButtonsAlwaysShowIt) {
     EXPECT_TRUE(world.Shown(kSettings + "SoundOff"));
 }
 
+// Every voice started, even one stopped within its frame: the duplicate sound manager of the launch scene would
+// start its music and be gone by the frame's end.
+class StartsRecorded : public engine::AudioBackend {
+public:
+    std::vector<std::pair<std::string, float>> starts;  // clip, gain
+
+protected:
+    void StartVoice(int, const engine::AudioClip& clip, bool, float gain) override {
+        starts.emplace_back(clip.name, gain);
+    }
+};
+
+TEST(MenuReturn, AMutedRunStartsNoMusicOnTheWayBackToTheMenu) {
+    testing_support::GameWorld world;
+    auto recorder = std::make_unique<StartsRecorded>();
+    auto* starts = &recorder->starts;
+    world.engine().SetService<engine::AudioBackend>(std::move(recorder));
+    world.LaunchToMenu();
+    world.StepSeconds(0.6f);
+    SoundManager::inst->Mute();
+    world.Step();
+    world.Click(kLevels + "Play");
+    ASSERT_TRUE(world.WaitForScene(scenes::kGameplayScene));
+    world.Step(2);
+    starts->clear();
+    world.Back();
+    ASSERT_TRUE(world.WaitForScene(scenes::kMenuScene));
+    world.StepSeconds(1);
+    for (const auto& [clip, gain] : *starts) EXPECT_FALSE(clip == "music" && gain > 0) << "music started audibly";
+    EXPECT_EQ(world.engine().FindObjectsOfType<SoundManager>().size(), 1u);
+}
+
 TEST_F(MenuTest, LinksAskForTheStorePagesAndThePrivacyPolicy) {
     world.Click(kLevels + "Settings");
     world.StepSeconds(0.6f);
