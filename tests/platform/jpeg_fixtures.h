@@ -7,12 +7,15 @@
 #include <jpeglib.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace samples {
 
-// A width x height picture, a gradient with a red block, as a progressive JPEG (libjpeg's default script).
+// A width x height picture, a grey ramp with a red block in its top left quarter, as a progressive JPEG whose
+// last scan is the red-difference chroma's AC band: nearly empty on grey, so a copy of it costs a few bytes
+// of file and a pass over the whole picture to decode.
 inline std::string ProgressiveJpeg(int width, int height, int quality = 90) {
     jpeg_compress_struct c{};
     jpeg_error_mgr err{};
@@ -27,16 +30,23 @@ inline std::string ProgressiveJpeg(int width, int height, int quality = 90) {
     c.in_color_space = JCS_RGB;
     jpeg_set_defaults(&c);
     jpeg_set_quality(&c, quality, TRUE);
-    jpeg_simple_progression(&c);
+    // DC of all three, Y's AC in two steps, the DC refinement, then each chroma's AC.
+    static const jpeg_scan_info script[] = {
+        {3, {0, 1, 2, 0}, 0, 0, 0, 1}, {1, {0, 0, 0, 0}, 1, 63, 0, 1}, {1, {0, 0, 0, 0}, 1, 63, 1, 0},
+        {3, {0, 1, 2, 0}, 0, 0, 1, 0}, {1, {1, 0, 0, 0}, 1, 63, 0, 0}, {1, {2, 0, 0, 0}, 1, 63, 0, 0}};
+    c.scan_info = script;
+    c.num_scans = 6;
     jpeg_start_compress(&c, TRUE);
     std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 3);
     while (c.next_scanline < c.image_height) {
         const int y = static_cast<int>(c.next_scanline);
         for (int x = 0; x < width; ++x) {
             const bool block = x < width / 2 && y < height / 2;
-            row[static_cast<std::size_t>(x) * 3] = block ? 220 : static_cast<std::uint8_t>(x * 255 / width);
-            row[static_cast<std::size_t>(x) * 3 + 1] = block ? 30 : static_cast<std::uint8_t>(y * 255 / height);
-            row[static_cast<std::size_t>(x) * 3 + 2] = block ? 40 : 128;
+            const auto grey = static_cast<std::uint8_t>(64 + (x + y) * 128 / (width + height));
+            auto* px = &row[static_cast<std::size_t>(x) * 3];
+            px[0] = block ? 220 : grey;
+            px[1] = block ? 30 : grey;
+            px[2] = block ? 40 : grey;
         }
         JSAMPROW rows[1] = {row.data()};
         jpeg_write_scanlines(&c, rows, 1);

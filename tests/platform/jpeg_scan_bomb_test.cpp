@@ -39,6 +39,9 @@ TEST_P(JpegScans, PastTheScanLimitAPictureIsRefusedAsABomb) {
     ASSERT_LE(samples::ScanCount(plain), engine::kMaxJpegScans);
     const std::string file = c.scans ? samples::ScanBomb(plain, c.scans) : plain;
     ASSERT_EQ(samples::ScanCount(file), c.scans ? c.scans : samples::ScanCount(plain));
+    if (c.scans == 20000) {
+        EXPECT_LT(file.size(), 1u << 20);  // a small file
+    }
     const fs::path path = dir / "picture.jpg";
     std::ofstream(path, std::ios::binary) << file;
 
@@ -58,11 +61,14 @@ TEST_P(JpegScans, PastTheScanLimitAPictureIsRefusedAsABomb) {
         ASSERT_TRUE(picture);
         ASSERT_EQ(picture->width(), 64);
         ASSERT_EQ(picture->height(), 48);
-        // The red block top left, the gradient's blue elsewhere; JPEG is lossy, so within a tolerance.
-        const auto red = picture->GetPixel(8, 8), other = picture->GetPixel(56, 40);
+        // The red block top left, the grey ramp elsewhere; JPEG is lossy, so within a tolerance.
+        const auto red = picture->GetPixel(8, 8), grey = picture->GetPixel(56, 40);
         EXPECT_NEAR(red.r, 220, 16);
         EXPECT_NEAR(red.g, 30, 16);
-        EXPECT_NEAR(other.b, 128, 16);
+        EXPECT_NEAR(red.b, 40, 16);
+        EXPECT_NEAR(grey.r, 64 + (56 + 40) * 128 / 112, 16);
+        EXPECT_NEAR(grey.g, grey.r, 8);
+        EXPECT_NEAR(grey.b, grey.r, 8);
         EXPECT_EQ(red.a, 255);
     }
 }
