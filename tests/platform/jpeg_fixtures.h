@@ -13,10 +13,10 @@
 
 namespace samples {
 
-// A width x height picture, a grey ramp with a red block in its top left quarter, as a progressive JPEG whose
+// A width x height picture, a grey ramp (with a red block in its top left quarter), as a progressive JPEG whose
 // last scan is the red-difference chroma's AC band: nearly empty on grey, so a copy of it costs a few bytes
 // of file and a pass over the whole picture to decode.
-inline std::string ProgressiveJpeg(int width, int height, int quality = 90) {
+inline std::string ProgressiveJpeg(int width, int height, int quality = 90, bool redBlock = true) {
     jpeg_compress_struct c{};
     jpeg_error_mgr err{};
     c.err = jpeg_std_error(&err);
@@ -41,7 +41,7 @@ inline std::string ProgressiveJpeg(int width, int height, int quality = 90) {
     while (c.next_scanline < c.image_height) {
         const int y = static_cast<int>(c.next_scanline);
         for (int x = 0; x < width; ++x) {
-            const bool block = x < width / 2 && y < height / 2;
+            const bool block = redBlock && x < width / 2 && y < height / 2;
             const auto grey = static_cast<std::uint8_t>(64 + (x + y) * 128 / (width + height));
             auto* px = &row[static_cast<std::size_t>(x) * 3];
             px[0] = block ? 220 : grey;
