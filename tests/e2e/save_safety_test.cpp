@@ -206,6 +206,99 @@ TEST_F(SaveSafety, KilledAtRandomMomentsTheSaveIsAlwaysWholeAndNeverGoesBack) {
               << temporariesLeft << " temporary files left behind and removed at the next start\n";
 }
 
+// The kill probe for the other data files: the game saves a look, deletes it and clears its preferences over
+// and over, and is killed outright at random moments. Before each run the probe stamps Looks.json with a look
+// named after the run (the script's own look comes after it, so its delete leaves the stamp) and prefs.json
+// with the run's number, so a file from an earlier run showing up again would be caught.
+TEST_F(SaveSafety, KilledAtRandomMomentsLooksAndPrefsAreAlwaysWholeAndNeverGoBack) {
+    const char* runsText = std::getenv("MODAVEL_KILL_RUNS");
+    const int runs = runsText ? std::max(1, std::atoi(runsText)) : 8;
+    const char* seedText = std::getenv("MODAVEL_KILL_SEED");
+    const unsigned seed = seedText ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10))
+                                   : static_cast<unsigned>(std::random_device{}());
+    SCOPED_TRACE("MODAVEL_KILL_SEED=" + std::to_string(seed));
+    std::mt19937 random(seed);
+
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    const auto script = [&](const fs::path& file, int rounds) {
+        std::ofstream out(file);
+        for (int i = 0; i < rounds; ++i)
+            out << "until **/Play 30s\nwait 0.6s\nclick **/Play\nuntil Gameplay/Map/Start 30s\n"
+                   "click Gameplay/Map/Start\nclick Gameplay/Map/Start\nuntil **/dress_1\nclick **/dress_1\n"
+                   "click Gameplay/Controls/Looks\ntype Probe\nclick Gameplay/LooksPanel/Card/Save\n"
+                   "click Gameplay/LooksPanel/Card/Grid/Look2/Delete\nauthor Gameplay/Wardrobe del prefs\n"
+                   "back\nback\nback\n";
+    };
+    const auto stamp = [&](int run) {
+        const nlohmann::json looks = {{"looks", {{{"name", "Run " + std::to_string(run)}, {"items", {"hair_1"}}}}}};
+        ASSERT_TRUE(engine::Files::WriteAtomic(data / "Looks.json", looks.dump(2)).ok);
+        ASSERT_TRUE(engine::Files::WriteAtomic(data / "prefs.json", nlohmann::json{{"probe", run}}.dump(2)).ok);
+    };
+    const auto whole = [](const fs::path& file, nlohmann::json& out) {
+        out = nlohmann::json::parse(Slurp(file), nullptr, false);
+        return out.is_object();
+    };
+    const auto keptAside = [&] {
+        int n = 0;
+        for (const auto& f : fs::directory_iterator(data))
+            if (f.path().filename().string().find(".broken-") != std::string::npos) ++n;
+        return n;
+    };
+
+    // One whole round first: the script does reach every write.
+    const fs::path once = dir / "once.txt";
+    script(once, 1);
+    stamp(0);
+    const auto clean = testing_support::RunModavel(kHeadless + " --seed 1 --data-dir " + Quoted(data) +
+                                                   " --script " + Quoted(once));
+    ASSERT_EQ(clean.code, 0) << clean.output;
+    nlohmann::json looks, prefs;
+    ASSERT_TRUE(whole(data / "Looks.json", looks));
+    EXPECT_EQ(looks["looks"].size(), 1u);
+    EXPECT_EQ(looks["looks"][0]["name"], "Run 0");
+    ASSERT_TRUE(whole(data / "prefs.json", prefs));
+    EXPECT_TRUE(prefs.empty());  // cleared by the game
+
+    const fs::path loop = dir / "looks.txt";
+    script(loop, 40);
+    const fs::path output = dir / "run.txt";
+    int temporariesLeft = 0, cleared = 0;
+    for (int run = 1; run <= runs; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        stamp(run);
+        const pid_t child = Spawn({"--headless", "--ads", kQuickAds, "--seed", std::to_string(run), "--data-dir",
+                                   data.string(), "--script", loop.string()},
+                                  output);
+        ASSERT_GT(child, 0);
+        WaitForText(output, "starting");
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 4000)(random)));
+        ::kill(child, SIGKILL);
+        ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+
+        const std::string said = Slurp(output);
+        EXPECT_EQ(said.find("unusable"), std::string::npos) << said;
+        EXPECT_EQ(keptAside(), 0);
+        ASSERT_TRUE(whole(data / "Looks.json", looks)) << Slurp(data / "Looks.json");
+        ASSERT_TRUE(looks["looks"].is_array());
+        ASSERT_GE(looks["looks"].size(), 1u);
+        EXPECT_EQ(looks["looks"][0]["name"], "Run " + std::to_string(run));
+        ASSERT_TRUE(whole(data / "prefs.json", prefs)) << Slurp(data / "prefs.json");
+        const nlohmann::json stamped = {{"probe", run}};
+        EXPECT_TRUE(prefs.empty() || prefs == stamped) << prefs.dump();
+        if (prefs.empty()) ++cleared;
+        for (const auto& f : fs::directory_iterator(data))
+            if (engine::Files::IsWriteTemporary(f.path().filename().string())) ++temporariesLeft;
+    }
+    const auto last = testing_support::RunModavel(kHeadless + " --frames 3 --data-dir " + Quoted(data));
+    ASSERT_EQ(last.code, 0) << last.output;
+    for (const auto& f : fs::directory_iterator(data))
+        EXPECT_FALSE(engine::Files::IsWriteTemporary(f.path().filename().string())) << f.path();
+    std::cout << "[ kill probe ] looks and prefs: " << runs << " kills, " << cleared
+              << " after the game had written both files, " << temporariesLeft
+              << " temporary files left behind and removed at the next start\n";
+}
+
 // The app in this process, so the disk can be made to fail: the save can be neither read nor moved aside.
 TEST_F(SaveSafety, WhenSavingIsOffTheWindowSaysSoAboveEveryScene) {
     engine::Log::SetQuiet(true);
