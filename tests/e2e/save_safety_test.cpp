@@ -365,4 +365,60 @@ TEST_F(SaveSafety, WhenSavingIsOffTheWindowSaysSoAboveEveryScene) {
     }
 }
 
+// A full disk or a read-only folder: the first saves fail (every write stops at its flush, as a full disk does),
+// the window says so, the game tries again at each save, and the notice goes when one goes through.
+TEST_F(SaveSafety, FailingSavesAreShownOnScreenUntilOneGoesThrough) {
+    engine::Log::SetQuiet(true);
+    engine::LogCapture log;
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    // The disk has room again once the script has dumped the first screen.
+    const fs::path full = dir / "full.json";
+    engine::Files::SetWriteInterruptForTests([full](engine::Files::WriteStage stage) {
+        return stage == engine::Files::WriteStage::Flush && !fs::exists(full);
+    });
+    const fs::path script = dir / "full.txt";
+    std::ofstream(script) << "until **/Play\n"
+                             "wait 0.6s\n"
+                             "click **/Play\n"
+                             "until Gameplay/Map/Start\n"
+                             "click Gameplay/Map/Start\n"
+                             "click Gameplay/Map/Start\n"
+                             "wait 1s\n"
+                             "shot " << (dir / "full.png").string() << "\n"
+                             "dump " << full.string() << "\n"
+                             // leaving the level saves
+                             "back\n"
+                             "back\n"
+                             "until **/Play\n"
+                             "wait 0.6s\n"
+                             "shot " << (dir / "room.png").string() << "\n"
+                             "dump " << (dir / "room.json").string() << "\n";
+    const int code = app::Main(testing_support::WithTestStorePage(
+        {"--headless", "--ads", kQuickAds, "--seed", "4", "--data-dir", data.string(), "--script", script.string()}));
+    engine::Files::SetWriteInterruptForTests({});
+    engine::Log::SetQuiet(false);
+    ASSERT_EQ(code, 0) << ::testing::PrintToString(log.Texts());
+    EXPECT_TRUE(log.Contains("Saving fails; the game tries again at the next save"));
+    EXPECT_TRUE(log.Contains("Saving works again"));
+    EXPECT_FALSE(log.Contains("Progress will not be saved this run"));
+    EXPECT_TRUE(WholeRecord(Slurp(data / "Save.json")));
+    const auto hasNotice = [](const fs::path& dump) {
+        const auto tree = nlohmann::json::parse(Slurp(dump), nullptr, false);
+        for (const auto& root : tree["roots"])
+            if (root["name"] == "SavingOffNotice") return true;
+        return false;
+    };
+    EXPECT_TRUE(hasNotice(full));
+    EXPECT_FALSE(hasNotice(dir / "room.json"));
+    const std::string bytes = Slurp(dir / "full.png");
+    const auto picture = testing_support::ReadPngWithCairo(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    ASSERT_TRUE(picture);
+    const float s = static_cast<float>(picture->width()) / 1080.0f;
+    const auto c = picture->GetPixel(static_cast<int>(230 * s), static_cast<int>(222 * s));
+    EXPECT_GT(c.r, 80) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+    EXPECT_LT(c.g, 60) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+}
+
 }  // namespace
