@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -419,6 +420,33 @@ TEST_F(SaveSafety, FailingSavesAreShownOnScreenUntilOneGoesThrough) {
     const auto c = picture->GetPixel(static_cast<int>(230 * s), static_cast<int>(222 * s));
     EXPECT_GT(c.r, 80) << int(c.r) << "," << int(c.g) << "," << int(c.b);
     EXPECT_LT(c.g, 60) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+}
+
+// Pipes where the game expects files: as the log file it would hang start-up before the first frame, as the
+// item list it would hang entering a level. Both are refused at once, and the game plays on. (The shell's
+// timeout ends a run that hangs, which then fails here.)
+TEST_F(SaveSafety, PipesAsTheLogFileAndTheItemListAreRefusedWithoutWaiting) {
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    ASSERT_EQ(::mkfifo((data / "modavel.log").c_str(), 0600), 0);
+    // The resource folder, with a pipe for its item list: links to everything else.
+    const fs::path assets = dir / "assets";
+    fs::create_directories(assets);
+    for (const auto& f : fs::directory_iterator(MODAVEL_ASSETS_DIR))
+        if (f.path().filename() != "items.txt") fs::create_symlink(f.path(), assets / f.path().filename());
+    ASSERT_EQ(::mkfifo((assets / "items.txt").c_str(), 0600), 0);
+    const fs::path script = dir / "level.txt";
+    std::ofstream(script) << "until **/Play 20s\nwait 0.6s\nclick **/Play\nuntil Gameplay/Map/Start 20s\n"
+                             "click Gameplay/Map/Start\nclick Gameplay/Map/Start\nwait 1s\n";
+    const auto run = testing_support::RunModavel(kHeadless + " --data-dir " + Quoted(data) + " --assets " +
+                                                     Quoted(assets) + " --script " + Quoted(script),
+                                                 "timeout 60");
+    EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find("cannot open log file: " + (data / "modavel.log").string() + " is a pipe"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("The item list items.txt cannot be used"), std::string::npos) << run.output;
+    EXPECT_EQ(fs::status(data / "modavel.log").type(), fs::file_type::fifo);
 }
 
 }  // namespace
