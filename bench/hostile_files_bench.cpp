@@ -127,25 +127,41 @@ void Hostile(benchmark::State& state, const std::function<void()>& prepare, cons
     state.counters["peak_growth_MiB"] = growth;
     state.counters["bound_ms"] = bound.milliseconds;
     state.counters["bound_MiB"] = bound.mebibytes;
-    if (worst > bound.milliseconds || growth > bound.mebibytes || grown < 0)
-        state.SkipWithError("over its bound");
+    if (worst > bound.milliseconds || growth > bound.mebibytes || grown < 0) {
+        const std::string why = "over its bound: " + std::to_string(worst) + " ms, " + std::to_string(growth) + " MiB";
+        state.SkipWithError(why.c_str());
+    }
+}
+
+using Maker = std::function<void(const fs::path&)>;
+
+// One data file of the data folder `folder` (its own under the bench's), made by `make` once and laid down
+// fresh before each run, then handled by `handle`.
+void DataFile(benchmark::State& state, const std::string& folder, const std::string& fileName,
+              const std::string& name, const Maker& make, const std::function<void()>& before,
+              const std::function<void()>& handle, Bound bound) {
+    const fs::path dir = BenchDir() / folder;
+    Files::SetPersistentDataPath(dir);
+    fs::create_directories(dir);
+    const auto source = Source(folder + "-" + name, make);
+    Hostile(
+        state,
+        [&] {
+            before();
+            Fresh(source, dir / fileName);
+        },
+        handle, bound);
 }
 
 std::string Nested(int depth) { return R"({"showPoints": 0, "x": )" + std::string(depth, '[') + std::string(depth, ']') + "}"; }
 
 // --- prefs.json
 
-void BM_Prefs(benchmark::State& state, const std::string& name, const std::function<void(const fs::path&)>& make,
-              Bound bound) {
-    Files::SetPersistentDataPath(BenchDir() / "prefs");
-    fs::create_directories(BenchDir() / "prefs");
-    const auto source = Source("prefs-" + name, make);
-    Hostile(
-        state,
-        [&] {
-            Prefs::Reload();  // what an earlier run holds would be freed in the child and taken again
-            Fresh(source, BenchDir() / "prefs" / "prefs.json");
-        },
+void BM_Prefs(benchmark::State& state, const std::string& name, const Maker& make, Bound bound) {
+    DataFile(
+        state, "prefs", "prefs.json", name, make,
+        // What an earlier run holds would be freed in the child and taken again, hiding what a read takes.
+        [] { Prefs::Reload(); },
         [] {
             Prefs::Reload();
             // Every category button asks; the file is read for the first only.
@@ -171,16 +187,10 @@ BENCHMARK_CAPTURE(BM_Prefs, ValidAtTheSizeLimit, "4mb",
 
 // --- Save.json through the record store
 
-void BM_Save(benchmark::State& state, const std::string& name, const std::function<void(const fs::path&)>& make,
-             Bound bound) {
-    Files::SetPersistentDataPath(BenchDir() / "save");
-    fs::create_directories(BenchDir() / "save");
-    const auto source = Source("save-" + name, make);
+void BM_Save(benchmark::State& state, const std::string& name, const Maker& make, Bound bound) {
     Engine e;
     e.Build([] { Object::Create("store")->AddComponent<UserDataService>(); });
-    Hostile(
-        state, [&] { Fresh(source, BenchDir() / "save" / "Save.json"); },
-        [] { UserDataService::Instance->Initialize(); }, bound);
+    DataFile(state, "save", "Save.json", name, make, [] {}, [] { UserDataService::Instance->Initialize(); }, bound);
 }
 std::string HugeNumbers(int n) {
     std::string list;
@@ -198,7 +208,9 @@ BENCHMARK_CAPTURE(BM_Save, AtTheSizeLimitWithHugeNumbersAtTheEnd, "16mb",
                       Text(p, R"({"money": 5, "pad": ")" + std::string((16u << 20) - 1024, ' ') + "\", \"n\": [" +
                                   HugeNumbers(63) + "]}");
                   },
-                  Bound{1000, 96});
+                  // The text read, its copy with the numbers nulled, the parser's token and the document's
+                  // string: a few times the 16 MiB the limit allows, never more.
+                  Bound{1000, 128});
 BENCHMARK_CAPTURE(BM_Save, NineMillionEntries, "9m",
                   [](auto& p) {
                       std::string text = R"({"money": 5, "AccessoryNames": [)";
@@ -211,13 +223,9 @@ BENCHMARK_CAPTURE(BM_Save, NestedAHundredThousandDeep, "nested100k", [](auto& p)
 
 // --- Looks.json
 
-void BM_Looks(benchmark::State& state, const std::string& name, const std::function<void(const fs::path&)>& make,
-              Bound bound) {
-    Files::SetPersistentDataPath(BenchDir() / "looks");
-    fs::create_directories(BenchDir() / "looks");
-    const auto source = Source("looks-" + name, make);
-    Hostile(
-        state, [&] { Fresh(source, BenchDir() / "looks" / "Looks.json"); },
+void BM_Looks(benchmark::State& state, const std::string& name, const Maker& make, Bound bound) {
+    DataFile(
+        state, "looks", "Looks.json", name, make, [] {},
         [] {
             LooksStore store;
             store.Load([](const std::string& id) { return id.rfind("dress_", 0) == 0 ? std::string("dress") : std::string(); });
@@ -239,8 +247,7 @@ BENCHMARK_CAPTURE(BM_Looks, ATenMegabyteId, "10mbid", [](auto& p) { Text(p, OneL
 
 // --- items.txt
 
-void BM_ItemList(benchmark::State& state, const std::string& name, const std::function<void(const fs::path&)>& make,
-                 Bound bound) {
+void BM_ItemList(benchmark::State& state, const std::string& name, const Maker& make, Bound bound) {
     const auto source = Source("items-" + name, make);
     Hostile(
         state, [] {}, [&] { benchmark::DoNotOptimize(ItemList::Read(source).size()); }, bound);

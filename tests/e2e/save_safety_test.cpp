@@ -78,6 +78,25 @@ bool WholeRecord(const std::string& text, nlohmann::json* out = nullptr) {
 constexpr const char* kQuickAds = "result=complete,length=0";
 const std::string kHeadless = std::string("--headless --ads ") + kQuickAds;
 
+// Plays `script` in this process on the data folder `data`, as the executable would.
+int PlayHere(const fs::path& data, const fs::path& script) {
+    return app::Main(testing_support::WithTestStorePage(
+        {"--headless", "--ads", kQuickAds, "--seed", "4", "--data-dir", data.string(), "--script", script.string()}));
+}
+
+// The notice banner's left end (canvas 230, 222), clear of its text, shows its dark red in the shot.
+void ExpectNoticeIn(const fs::path& shot) {
+    const std::string bytes = Slurp(shot);
+    const auto picture = testing_support::ReadPngWithCairo(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    ASSERT_TRUE(picture);
+    const float s = static_cast<float>(picture->width()) / 1080.0f;
+    const auto c = picture->GetPixel(static_cast<int>(230 * s), static_cast<int>(222 * s));
+    EXPECT_LT(c.g, 60) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+    EXPECT_GT(c.r, 80) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+    EXPECT_LT(c.b, 90) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+}
+
 class SaveSafety : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -331,8 +350,7 @@ TEST_F(SaveSafety, WhenSavingIsOffTheWindowSaysSoAboveEveryScene) {
                              "wait 1f\n"
                              "dump " << (dir / "tree.json").string() << "\n"
                              "shot " << (dir / "again.png").string() << "\n";
-    const int code = app::Main(testing_support::WithTestStorePage(
-        {"--headless", "--ads", kQuickAds, "--seed", "4", "--data-dir", data.string(), "--script", script.string()}));
+    const int code = PlayHere(data, script);
     engine::Files::SetFaultForTests({});
     engine::Log::SetQuiet(false);
     ASSERT_EQ(code, 0) << ::testing::PrintToString(log.Texts());
@@ -353,16 +371,7 @@ TEST_F(SaveSafety, WhenSavingIsOffTheWindowSaysSoAboveEveryScene) {
 
     for (const char* shot : {"map.png", "dressing.png", "again.png"}) {
         SCOPED_TRACE(shot);
-        const std::string bytes = Slurp(dir / shot);
-        const auto picture = testing_support::ReadPngWithCairo(
-            std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-        ASSERT_TRUE(picture);
-        // The banner's left end (canvas 230, 222), clear of its text, shows its dark red.
-        const float s = static_cast<float>(picture->width()) / 1080.0f;
-        const auto c = picture->GetPixel(static_cast<int>(230 * s), static_cast<int>(222 * s));
-        EXPECT_LT(c.g, 60) << int(c.r) << "," << int(c.g) << "," << int(c.b);
-        EXPECT_GT(c.r, 80) << int(c.r) << "," << int(c.g) << "," << int(c.b);
-        EXPECT_LT(c.b, 90) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+        ExpectNoticeIn(dir / shot);
     }
 }
 
@@ -395,8 +404,7 @@ TEST_F(SaveSafety, FailingSavesAreShownOnScreenUntilOneGoesThrough) {
                              "wait 0.6s\n"
                              "shot " << (dir / "room.png").string() << "\n"
                              "dump " << (dir / "room.json").string() << "\n";
-    const int code = app::Main(testing_support::WithTestStorePage(
-        {"--headless", "--ads", kQuickAds, "--seed", "4", "--data-dir", data.string(), "--script", script.string()}));
+    const int code = PlayHere(data, script);
     engine::Files::SetWriteInterruptForTests({});
     engine::Log::SetQuiet(false);
     ASSERT_EQ(code, 0) << ::testing::PrintToString(log.Texts());
@@ -412,14 +420,7 @@ TEST_F(SaveSafety, FailingSavesAreShownOnScreenUntilOneGoesThrough) {
     };
     EXPECT_TRUE(hasNotice(full));
     EXPECT_FALSE(hasNotice(dir / "room.json"));
-    const std::string bytes = Slurp(dir / "full.png");
-    const auto picture = testing_support::ReadPngWithCairo(
-        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-    ASSERT_TRUE(picture);
-    const float s = static_cast<float>(picture->width()) / 1080.0f;
-    const auto c = picture->GetPixel(static_cast<int>(230 * s), static_cast<int>(222 * s));
-    EXPECT_GT(c.r, 80) << int(c.r) << "," << int(c.g) << "," << int(c.b);
-    EXPECT_LT(c.g, 60) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+    ExpectNoticeIn(dir / "full.png");
 }
 
 // Pipes where the game expects files: as the log file it would hang start-up before the first frame, as the
