@@ -46,6 +46,7 @@ struct Checker : nlohmann::json_sax<json> {
 };
 
 constexpr int kNumberOverflow = 406;  // the parser's "number overflow" error
+constexpr std::size_t kNamedNumbers = 8;
 
 bool NumberChar(char c) {
     return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
@@ -56,6 +57,7 @@ std::string NullOverflowingNumbers(const std::string& text, std::vector<std::str
     std::string out;
     out.reserve(text.size());
     bool inString = false;
+    std::size_t nulled = 0;
     for (std::size_t i = 0; i < text.size();) {
         const char c = text[i];
         if (inString) {
@@ -82,8 +84,10 @@ std::string NullOverflowingNumbers(const std::string& text, std::vector<std::str
             const double v = std::strtod(token.c_str(), nullptr);
             if (std::isinf(v)) {
                 out += "null";
-                notes.push_back("the number " + token.substr(0, 40) + (token.size() > 40 ? "..." : "") +
-                                " is too large to read");
+                // A few named, the rest counted: a file of nothing else must not flood the log.
+                if (++nulled <= kNamedNumbers)
+                    notes.push_back("the number " + token.substr(0, 40) + (token.size() > 40 ? "..." : "") +
+                                    " is too large to read");
             } else {
                 out += token;
             }
@@ -93,6 +97,8 @@ std::string NullOverflowingNumbers(const std::string& text, std::vector<std::str
         out += c;
         ++i;
     }
+    if (nulled > kNamedNumbers)
+        notes.push_back(std::to_string(nulled - kNamedNumbers) + " more numbers are too large to read");
     return out;
 }
 

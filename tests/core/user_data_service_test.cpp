@@ -438,7 +438,7 @@ INSTANTIATE_TEST_SUITE_P(
                     for (int i = 0; i < 63; ++i) list += (i ? ", " : "") + std::string("1e999");
                     return list;
                 }() + "]"),
-                [](auto& r) { r.currLevel = 2; }, "the number 1e999 is too large to read", true},
+                [](auto& r) { r.currLevel = 2; }, "55 more numbers are too large to read", true},
         BadSave{"ABooleanOfTheWrongType", Record(R"("isFirstSession": 1)"), [](auto&) {},
                 "isFirstSession is not a boolean", true},
         BadSave{"AListThatIsNoList", Record(R"("AccessoryNames": "dress_2")"), [](auto&) {},
