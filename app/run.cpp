@@ -171,7 +171,7 @@ int Run(const Options& options) {
     engine::Log::ToFile(dataDir / "modavel.log");
     if (lock.held())
         engine::Files::RemoveStaleTemporaries(dataDir);
-    else  // a folder that takes no lock (read-only, or a file system without them): play on, unguarded
+    else  // a folder that takes no lock (a file system without them): play on, unguarded
         engine::Log::Warning("Playing without the data folder lock: " + lockError);
     if (options.seed) engine::Random::Seed(*options.seed);
     struct ClockGuard {

@@ -138,6 +138,30 @@ TEST_F(SaveSafety, ASecondCopyOnTheSameDataFolderSaysSoAndLeavesTheFirstOnesProg
     EXPECT_EQ(third.code, 0) << third.output;
 }
 
+// Two copies both ran when modavel.lock was a folder or a link: the lock is the folder's own now.
+TEST_F(SaveSafety, NothingAtTheLockFilesNameLetsASecondCopyIn) {
+    for (const char* what : {"a folder", "a link"}) {
+        SCOPED_TRACE(what);
+        const fs::path data = dir / what;
+        fs::create_directories(data);
+        if (std::string(what) == "a folder")
+            fs::create_directory(data / "modavel.lock");
+        else
+            fs::create_symlink("nowhere", data / "modavel.lock");
+        const fs::path said = dir / (std::string(what) + ".txt");
+        const pid_t first = Spawn({"--headless", "--ads", kQuickAds, "--data-dir", data.string()}, said);
+        ASSERT_GT(first, 0);
+        ASSERT_TRUE(WaitForText(said, "starting")) << Slurp(said);
+        const auto second = testing_support::RunModavel(kHeadless + " --frames 30 --data-dir " + Quoted(data));
+        EXPECT_EQ(second.code, 1) << second.output;
+        EXPECT_NE(second.output.find("another copy of the game"), std::string::npos) << second.output;
+        ::kill(first, SIGTERM);
+        ASSERT_EQ(::waitpid(first, nullptr, 0), first);
+        EXPECT_EQ(fs::symlink_status(data / "modavel.lock").type(),
+                  std::string(what) == "a folder" ? fs::file_type::directory : fs::file_type::symlink);
+    }
+}
+
 TEST_F(SaveSafety, StartUpRemovesTemporariesOfWritesThatDidNotFinish) {
     const fs::path data = dir / "data";
     fs::create_directories(data);
