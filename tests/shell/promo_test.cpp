@@ -220,7 +220,7 @@ TEST_F(PromoChain, IconsAreDecodedOffTheMainThreadKeptAtTheirShownSizeAndMayBeWe
     const auto& big = Button(0)->sprite->picture;
     EXPECT_LE(big->width(), static_cast<int>(std::ceil(size.x)));
     EXPECT_LE(big->height(), static_cast<int>(std::ceil(size.y)));
-    EXPECT_NEAR(static_cast<float>(big->width()) / big->height(), 1.5f, 0.05f);
+    EXPECT_NEAR(static_cast<float>(big->width()) / static_cast<float>(big->height()), 1.5f, 0.05f);
     EXPECT_EQ(big->GetPixel(big->width() / 2, big->height() / 2), (engine::Color{200, 10, 10, 255}));
     // The WebP icon shows.
     EXPECT_EQ(Button(1)->sprite->width(), 3);
