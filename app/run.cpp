@@ -104,9 +104,18 @@ SavedWindow LoadWindowPrefs() {
     w.height = engine::Prefs::GetInt("windowHeight", 0);
     w.x = engine::Prefs::GetInt("windowX", -1);
     w.y = engine::Prefs::GetInt("windowY", -1);
-    w.fullscreen = engine::Prefs::GetInt("fullscreen", 0) != 0;
+    const int fullscreen = engine::Prefs::GetInt("fullscreen", 0);
+    if (fullscreen != 0 && fullscreen != 1)
+        engine::Log::Warning("Preference fullscreen is " + std::to_string(fullscreen) + ", not 0 or 1; using a window");
+    w.fullscreen = fullscreen == 1;
     // A size that makes no window is forgotten.
-    if (w.width < 100 || w.height < 100 || w.width > 16384 || w.height > 16384) w.width = w.height = 0;
+    const bool kept = w.width != 0 || w.height != 0;
+    if (w.width < 100 || w.height < 100 || w.width > 16384 || w.height > 16384) {
+        if (kept)
+            engine::Log::Warning("Preference window size " + std::to_string(w.width) + " x " +
+                                 std::to_string(w.height) + " makes no window; using the default size");
+        w.width = w.height = 0;
+    }
     return w;
 }
 
@@ -171,7 +180,7 @@ int Run(const Options& options) {
     engine::Log::ToFile(dataDir / "modavel.log");
     if (lock.held())
         engine::Files::RemoveStaleTemporaries(dataDir);
-    else  // a folder that takes no lock (read-only, or a file system without them): play on, unguarded
+    else  // a folder that takes no lock (a file system without them): play on, unguarded
         engine::Log::Warning("Playing without the data folder lock: " + lockError);
     if (options.seed) engine::Random::Seed(*options.seed);
     struct ClockGuard {
@@ -331,7 +340,7 @@ int Run(const Options& options) {
                 auto changed = engine::AdNetworkSettings::Parse(answer, network.settings, why);
                 if (!changed) return false;
                 network.settings = *changed;
-                engine::Log::Info("ads " + answer + ": the ad network's settings changed");
+                engine::Log::Info("ads " + engine::Log::Outside(answer) + ": the ad network's settings changed");
                 return true;
             }
             const auto result = engine::AdNetworkSettings::ParseResult(answer);
@@ -339,7 +348,7 @@ int Run(const Options& options) {
                 *why = "not an answer the ad network knows";
                 return false;
             }
-            engine::Log::Info("ads " + answer + ": " +
+            engine::Log::Info("ads " + engine::Log::Outside(answer) + ": " +
                               (engine::AdNetwork::Get().IsShowing() ? "the advert on screen ends so"
                                                                     : "the next advert ends so"));
             return true;

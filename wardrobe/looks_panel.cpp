@@ -1,6 +1,7 @@
 #include "wardrobe/looks_panel.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/log.h"
 #include "engine/object.h"
@@ -8,7 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
-#include "shell/back_button_manager.h"
+#include "engine/ui/overlay.h"
 #include "wardrobe/cloth_image.h"
 #include "wardrobe/game_manager.h"
 
@@ -17,7 +18,16 @@ namespace Log = engine::Log;
 void LooksPanel::LoadOnce() {
     if (loaded_) return;
     loaded_ = true;
-    store_.Load();
+    // Item id to slot, looked up once per id of the file.
+    std::unordered_map<std::string, std::string> slots;
+    if (gm)
+        for (const auto& item : gm->clothes)
+            if (item && item->categoryName != "bg" && gm->SlotFor(item->categoryName))
+                slots.emplace(item->id, item->categoryName);
+    store_.Load([&slots](const std::string& id) -> std::string {
+        const auto it = slots.find(id);
+        return it == slots.end() ? std::string() : it->second;
+    });
 }
 
 void LooksPanel::Say(const std::string& text) {
@@ -26,13 +36,11 @@ void LooksPanel::Say(const std::string& text) {
 
 void LooksPanel::Open() {
     LoadOnce();
-    if (!object().activeSelf()) {
-        if (auto* back = BackButtonManager::inst.get()) backBefore_ = back->action;
-        object().SetActive(true);
-    }
-    BackButtonManager::SetAction([self = engine::Ref<LooksPanel>(this)] {
+    // Open over the dressing screen, it takes the back key until it closes.
+    engine::ui::MakeOverlay(object(), [self = engine::Ref<LooksPanel>(this)] {
         if (self) self->Close();
     });
+    object().SetActive(true);
     Say(store_.writable() ? "" : "Looks cannot be saved this run: Looks.json is damaged");
     Refresh();
     if (nameField) nameField->Focus();
@@ -42,8 +50,6 @@ void LooksPanel::Close() {
     if (!object().activeSelf()) return;
     if (nameField) nameField->Blur();
     object().SetActive(false);
-    if (backBefore_) BackButtonManager::SetAction(std::move(backBefore_));
-    backBefore_ = nullptr;
 }
 
 std::vector<std::string> LooksPanel::CurrentItems() const {
@@ -123,12 +129,14 @@ engine::SpritePtr LooksPanel::Portrait(const SavedLook& look) {
     // Back to front as the slots are layered on the girl.
     std::vector<engine::SpritePtr> held;
     if (figure) held.push_back(figure);
+    // One picture per slot whatever the look holds, so a portrait costs the same for any file.
     for (const auto& slot : gm->clothImages) {
         if (!slot) continue;
         for (const auto& id : look.items) {
             auto item = gm->FindItem(id);
-            if (item && item->categoryName == slot->object().name())
-                if (auto s = engine::Resources::Get().LoadSprite(item->GetPath())) held.push_back(s);
+            if (!item || item->categoryName != slot->object().name()) continue;
+            if (auto s = engine::Resources::Get().LoadSprite(item->GetPath())) held.push_back(s);
+            break;
         }
     }
     std::vector<engine::Picture> crops;

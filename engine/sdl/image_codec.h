@@ -30,6 +30,9 @@ constexpr ImageFormats kDownloadImageFormats = kGameImageFormats | ImageFormat::
 constexpr std::uint32_t kMaxImageSide = 8192;
 constexpr std::uint64_t kMaxImagePixels = 8u << 20;
 constexpr std::uint64_t kMaxImageFileBytes = 64u << 20;
+// A progressive JPEG past this many scans is refused as a bomb: each scan costs a pass over the whole picture,
+// and a small file can hold tens of thousands. Real pictures have at most a dozen or so.
+constexpr int kMaxJpegScans = 100;
 bool WithinPictureLimits(std::uint64_t width, std::uint64_t height);
 
 // The format and size a picture's header states, read without decoding; nullopt when the leading bytes are
@@ -56,6 +59,11 @@ std::optional<ImageHeader> ReadImageFileHeader(const std::filesystem::path& file
 // The resource folder's decoder and header reader (DecodeImageFile, ReadImageFileHeader), so scenes' sprites
 // are sized from their headers and decoded when first drawn.
 void InstallResourceDecoder(Resources& resources);
+
+class App;
+// The app's decoder for downloads (promotion icons): PNG, JPEG or WebP, with the decoder's own reason on
+// refusal, and the header reader that lets a picture too large be refused before it is decoded.
+void InstallDownloadDecoder(App& app);
 
 // PNG bytes of the picture, alpha kept; empty for an empty picture or when encoding fails.
 std::vector<std::uint8_t> EncodePng(const Picture& picture);
