@@ -117,7 +117,7 @@ TEST_F(MenuTest, AClosedSettingsPanelDrawsNothingUnderTheGirlCards) {
         world.StepSeconds(0.6f);
         EXPECT_EQ(Front(), "LevelPanel");
         EXPECT_FALSE(Panel("SettingsPanel")->activeInHierarchy());
-        EXPECT_LT(Panel("LevelPanel")->GetComponent<engine::ui::CanvasGroup>()->alpha, 1.0f);  // the last step
+        EXPECT_EQ(Panel("LevelPanel")->GetComponent<engine::ui::CanvasGroup>()->alpha, 1.0f);  // faded in whole
     }
 }
 
