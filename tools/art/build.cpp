@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -263,7 +264,7 @@ SurfacePtr DrawWorn(const std::string& item) {
         SurfacePtr s = NewSurface(1080, 1920);
         ContextPtr cr = NewContext(s.get());
         Rng rng(SeedOf(item));
-        DrawBackdrop(cr.get(), rng, 1080, 1920);
+        DrawBackdrop(cr.get(), rng, 1080, 1920, BackdropKindOf(std::atoi(item.c_str() + 3)));
         return s;
     }
     SurfacePtr s = NewSurface(kFigW, kFigH);
