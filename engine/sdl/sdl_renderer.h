@@ -36,6 +36,8 @@ public:
     void Render(const DrawList& list) override;
     // The canvas area of the frame drawn so far, in window pixels (a frame nobody drew reads as cleared).
     Picture ReadPixels();
+    // The whole output, bars included (the canvas box of Letterbox::Fit lies in it).
+    Picture ReadWindowPixels();
     void Present();
 
     std::size_t CachedSpriteTextures() const { return textures_.size(); }
@@ -57,6 +59,7 @@ public:
 private:
     struct Cached {
         std::weak_ptr<Sprite> sprite;
+        std::uint64_t id = 0;  // the sprite's
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;  // the sprite's rect
         // What of the rect the texture holds: the inked part widened by a transparent margin, or all of it.
@@ -101,7 +104,9 @@ private:
     void PopClip();
     void ReapplyClip();  // the innermost clip again, or none
     Rect Visible() const;  // the innermost clip, or the canvas, in canvas units
-    void ClearFrame(Color color, bool canvasCovered = false);
+    void ClearFrame(Color color, bool canvasCovered = false, const Cached* backdrop = nullptr);
+    // The window outside the canvas: the screen's backdrop stretched to fill it, darkened, never bare black.
+    void FillBars(const Cached& backdrop, int w, int h);
     void SweepTextures();
 
     std::shared_ptr<Device> device_;

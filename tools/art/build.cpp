@@ -285,16 +285,17 @@ SurfacePtr DrawCategoryIcon(const std::string& category, bool on) {
     cairo_t* cr = ctx.get();
     DrawSlot(cr, kButton, on, true);
     if (category == "eyebrows" || category == "shadows" || category == "lips") {
-        MakeUpIcon(cr, category, 100, 84);
+        MakeUpIcon(cr, category, 100, 100);
         Text(cr, DisplayName(category), 100, 170, 24, on ? Hex(0xffffff) : Hex(0x8e3a6a), 176,
              on ? Hex(0xc2185b) : Hex(0xffffff), 3);
         return out;
     }
-    // The category's first item stands for it.
+    // The category's first item stands for it, below a free band along the top where the game writes the
+    // category's points.
     SurfacePtr sample = DrawItemButton(category + "_1", false);
     cairo_save(cr);
-    cairo_translate(cr, 30, 14);
-    cairo_scale(cr, 0.7, 0.7);
+    cairo_translate(cr, 37, 34);
+    cairo_scale(cr, 0.63, 0.63);
     cairo_arc(cr, 100, 100, 80, 0, 2 * M_PI);
     cairo_clip(cr);
     cairo_set_source_surface(cr, sample.get(), 0, 0);

@@ -621,8 +621,9 @@ std::vector<Picture> UiPictures() {
                      cairo_fill(cr);
                  }});
     v.push_back({"ui/score_bar_bg", 600, 60, [](cairo_t* cr) {
+                     // Dark enough under the white number even over snow or a white wall.
                      RoundRect(cr, 3, 3, 594, 54, 27);
-                     SetColor(cr, Hex(0x4a2350), 0.55);
+                     SetColor(cr, Hex(0x4a2350), 0.88);
                      cairo_fill_preserve(cr);
                      SetColor(cr, kWhite);
                      cairo_set_line_width(cr, 5);
@@ -631,13 +632,14 @@ std::vector<Picture> UiPictures() {
     v.push_back({"ui/score_bar_fill", 600, 60, [](cairo_t* cr) {
                      RoundRect(cr, 8, 8, 584, 44, 22);
                      cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 600, 0);
-                     cairo_pattern_add_color_stop_rgb(g, 0, 1, 0.36, 0.54);
-                     cairo_pattern_add_color_stop_rgb(g, 1, 1, 0.79, 0.24);
+                     // Deep pink to deep orange: the white number reads on every part of it (4.5:1 and more).
+                     cairo_pattern_add_color_stop_rgb(g, 0, 0.68, 0.08, 0.34);
+                     cairo_pattern_add_color_stop_rgb(g, 1, 0.75, 0.21, 0.05);
                      cairo_set_source(cr, g);
                      cairo_fill(cr);
                      cairo_pattern_destroy(g);
-                     SetColor(cr, kWhite, 0.4);
-                     RoundRect(cr, 20, 12, 560, 12, 6);
+                     SetColor(cr, kWhite, 0.3);  // a thin sheen along the top, above the number
+                     RoundRect(cr, 24, 9, 552, 3, 1.5);
                      cairo_fill(cr);
                  }});
     v.push_back({"ui/roulette_track", 800, 120, [](cairo_t* cr) {
