@@ -25,7 +25,11 @@ using PointerType = Input::PointerEvent::Type;
 class SharedRenderer : public Renderer {
 public:
     explicit SharedRenderer(std::shared_ptr<SdlRenderer> r) : renderer_(std::move(r)) {}
-    void Render(const DrawList& list) override { renderer_->Render(list); }
+    void Render(const DrawList& list) override {
+        renderer_->Render(list);
+        // A picture to be saved at the canvas's size is this frame drawn again, offscreen, after drawing.
+        if (Engine::Get().HasService<App>() && App::Get().PendingCanvasCaptures() > 0) renderer_->KeepForCapture(list);
+    }
 
 private:
     std::shared_ptr<SdlRenderer> renderer_;
@@ -257,6 +261,10 @@ void Platform::Install(Engine& engine) {
     app.SetCaptureSource([weak]() -> Picture {
         auto r = weak.lock();
         return r ? r->ReadPixels() : Picture{};
+    });
+    app.SetCanvasCaptureSource([weak]() -> Picture {
+        auto r = weak.lock();
+        return r ? r->ReadCanvasPixels() : Picture{};
     });
     app.SetUrlOpener([](const std::string& url) {
         if (SDL_OpenURL(url.c_str()) != 0) Log::Warning("cannot open " + url + ": " + SDL_GetError());

@@ -213,7 +213,7 @@ void SdlRenderer::Render(const DrawList& list) {
     scaledThisFrame_ = 0;
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(r, &outW, &outH);
-    if (outW != outputW_ || outH != outputH_) {  // a resized window: every window-size texture is stale
+    if (!offscreen_ && (outW != outputW_ || outH != outputH_)) {  // a resized window: every window-size texture is stale
         DropScaled();
         outputW_ = outW;
         outputH_ = outH;
@@ -223,7 +223,7 @@ void SdlRenderer::Render(const DrawList& list) {
     std::size_t first = 0;
     bool covered = false;
     const Cached* backdrop = nullptr;
-    const bool bars = [&] {
+    const bool bars = !offscreen_ && [&] {
         const Letterbox box = Letterbox::Fit(outW, outH, logicalSize_);
         return box.x != 0 || box.y != 0 || box.width != outW || box.height != outH;
     }();
@@ -742,6 +742,43 @@ void SdlRenderer::ReapplyClip() {
     const Clip& c = clips_.back();
     const SDL_Rect r{c.x, c.y, c.w, c.h};
     SDL_RenderSetClipRect(device_->renderer, &r);
+}
+
+Picture SdlRenderer::ReadCanvasPixels() {
+    if (!kept_) return ReadPixels();
+    const DrawList list = std::move(*kept_);
+    kept_.reset();
+    SDL_Renderer* r = device_->renderer;
+    const int w = static_cast<int>(list.canvasSize.x), h = static_cast<int>(list.canvasSize.y);
+    SDL_Texture* target = w > 0 && h > 0 ? SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h)
+                                         : nullptr;
+    if (!target) return ReadPixels();
+    SDL_Texture* const screen = SDL_GetRenderTarget(r);
+    if (SDL_SetRenderTarget(r, target) != 0) {
+        SDL_DestroyTexture(target);
+        return ReadPixels();
+    }
+    // On a target SDL draws at one pixel a unit. Every picture is drawn scaled from its own texture (no
+    // window-size copies are made for this one frame); the window's frame, already drawn, is left as it is.
+    const bool windowSize = windowSize_, drawn = drawn_;
+    const Color clear = lastClear_;
+    windowSize_ = false;
+    offscreen_ = true;
+    Render(list);
+    std::vector<Color> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    const int ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4);
+    offscreen_ = false;
+    windowSize_ = windowSize;
+    drawn_ = drawn;
+    lastClear_ = clear;
+    SDL_SetRenderTarget(r, screen);
+    clips_.clear();
+    ReapplyClip();
+    SDL_DestroyTexture(target);
+    if (ok != 0) return ReadPixels();
+    Picture out(w, h);
+    out.SetPixels(std::move(pixels));
+    return out;
 }
 
 Picture SdlRenderer::ReadWindowPixels() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -38,6 +39,11 @@ public:
     Picture ReadPixels();
     // The whole output, bars included (the canvas box of Letterbox::Fit lies in it).
     Picture ReadWindowPixels();
+    // Keeps a copy of a frame's list, for ReadCanvasPixels after the frame.
+    void KeepForCapture(const DrawList& list) { kept_ = list; }
+    // The kept frame drawn again offscreen at the canvas's own size (1080 x 1920 units, one pixel each), read
+    // back and let go; without one, the frame as the window shows it (ReadPixels).
+    Picture ReadCanvasPixels();
     void Present();
 
     std::size_t CachedSpriteTextures() const { return textures_.size(); }
@@ -125,6 +131,8 @@ private:
     Color lastClear_{250, 236, 244, 255};
     bool drawn_ = false;
     unsigned framesSinceSweep_ = 0;
+    std::optional<DrawList> kept_;
+    bool offscreen_ = false;  // drawing a kept frame into a canvas-size target
 };
 
 }  // namespace engine::sdl
