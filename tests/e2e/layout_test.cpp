@@ -28,6 +28,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_field.h"
 #include "core/save_manager.h"
 #include "engine/sdl/sdl_renderer.h"
 #include "support/game_world.h"
@@ -361,6 +362,20 @@ protected:
         }
     }
 
+    // The labels under one panel fit their boxes and stay on their buttons' faces.
+    void CheckLabels(const std::string& screen, Object* root) {
+        SCOPED_TRACE(screen);
+        ASSERT_NE(root, nullptr);
+        Walk(root, [&](Object* o) {
+            auto* t = o->GetComponent<engine::ui::Text>();
+            if (!t || t->text.empty()) return;
+            std::string why;
+            Rect ink;
+            EXPECT_TRUE(TextFits(*t, &why, &ink)) << PathOf(o) << " \"" << t->text << "\": " << why;
+            EXPECT_TRUE(InkOnItsButton(*t, ink, &why)) << PathOf(o) << ": " << why;
+        });
+    }
+
     // Where she stands at full size, no control lies on her or on anything she wears, nor do the named panels.
     void CheckNothingCoversHer(const std::string& screen, const std::vector<std::string>& panels = {}) {
         SCOPED_TRACE(screen);
@@ -645,6 +660,46 @@ TEST_P(LayoutIn, WithNoCategoryOpenNothingOfTheItemStripShows) {
     std::tie(panel, rim, bar, taps) = strip();
     EXPECT_GT(panel, 0) << "opened again, it shows";
     EXPECT_TRUE(bar);
+}
+
+// The looks panel: empty, it says what to do; with long names, each stays inside its card (two lines at most,
+// an ellipsis where it is cut).
+TEST_F(Layout, TheLooksPanelSaysWhatToDoAndKeepsLongNamesInTheirCards) {
+    Click("Gameplay/Map/Start");
+    Click("Gameplay/Map/Start");
+    world.StepSeconds(2.5f);
+    {  // a look holds what she wears
+        auto item = GameManager::inst->FindItem("dress_1");
+        ASSERT_TRUE(item);
+        GameManager::inst->OnChooseItem(item);
+        world.Step();
+    }
+    Click("Gameplay/Controls/Looks");
+    ASSERT_TRUE(world.Shown("Gameplay/LooksPanel"));
+    ASSERT_TRUE(world.Shown("Gameplay/LooksPanel/Card/EmptyHint")) << "an empty panel says nothing";
+    EXPECT_NE(world.Find("Gameplay/LooksPanel/Card/EmptyHint")->GetComponent<engine::ui::Text>()->text.find(
+                  "Name this outfit and press SAVE"),
+              std::string::npos);
+    CheckLabels("looks, empty", world.Find("Gameplay/LooksPanel"));
+    auto* field = world.Find("Gameplay/LooksPanel/Card/Name")->GetComponent<engine::ui::TextField>();
+    ASSERT_NE(field, nullptr);
+    const std::vector<std::string> names = {std::string(24, 'W'), "Supercalifragilistic yes", "A very long name for a lo",
+                                            "\xc3\x89v\xc3\xa8" "nement tr\xc3\xa8" "s sp\xc3\xa9" "cial", "Mo Mi", "MMMMMMMM WWWWWWWW MMMM"};
+    for (const auto& n : names) {
+        field->SetValue(n);
+        Click("Gameplay/LooksPanel/Card/Save");
+        if (!world.Shown("Gameplay/LooksPanel")) Click("Gameplay/Controls/Looks");
+    }
+    ASSERT_TRUE(world.Shown("Gameplay/LooksPanel"));
+    EXPECT_FALSE(world.Shown("Gameplay/LooksPanel/Card/EmptyHint"));
+    int cards = 0;
+    for (int i = 1; i <= 12; ++i) cards += world.Shown("Gameplay/LooksPanel/Card/Grid/Look" + std::to_string(i));
+    EXPECT_EQ(cards, static_cast<int>(names.size()));
+    EXPECT_NE(world.Find("Gameplay/LooksPanel/Card/Grid/Look1/LookName")->GetComponent<engine::ui::Text>()->text.find(
+                  "\xe2\x80\xa6"),
+              std::string::npos)
+        << "a cut name ends in an ellipsis";
+    CheckLabels("looks, long names", world.Find("Gameplay/LooksPanel"));
 }
 
 // WCAG relative luminance and contrast ratio.

@@ -539,7 +539,23 @@ std::vector<Picture> UiPictures() {
     v.push_back(TextButton("ui/start", "START", Hex(0x4caf50)));
     v.push_back(TextButton("ui/completed", "DONE", kPink));
     v.push_back(TextButton("ui/later", "LATER", Hex(0x7e57c2)));
-    v.push_back(TextButton("ui/stop", "STOP", Hex(0xff9800)));
+    // STOP plays a rewarded advert: the mark of a video beside its word says so before the tap.
+    v.push_back({"ui/stop", 420, 160, [](cairo_t* cr) {
+                     const Rgb c = Hex(0xff9800);
+                     Candy(cr, 6, 6, 408, 148, 74, c);
+                     Text(cr, "STOP", 168, 76, 54, kWhite, 210, Darker(c, 0.55), 3);
+                     // The advert mark: a white screen with a play triangle and "AD" under it.
+                     SetColor(cr, Darker(c, 0.55));
+                     RoundRect(cr, 292, 34, 92, 66, 12);
+                     cairo_fill(cr);
+                     SetColor(cr, kWhite);
+                     RoundRect(cr, 296, 38, 84, 58, 10);
+                     cairo_fill(cr);
+                     SetColor(cr, Darker(c, 0.2));
+                     Polygon(cr, {{328, 50}, {328, 84}, {356, 67}});
+                     cairo_fill(cr);
+                     Text(cr, "AD", 338, 118, 24, kWhite, 80, Darker(c, 0.55), 2);
+                 }});
     v.push_back(TextButton("ui/try_again", "TRY AGAIN", Hex(0x29b6f6)));
     v.push_back(TextButton("ui/play", "PLAY", Hex(0x4caf50), 480, 180));
     v.push_back(TextButton("ui/share", "SHARE", Hex(0x26a69a)));
@@ -809,8 +825,13 @@ std::vector<Picture> UiPictures() {
                      cairo_fill(cr);
                      Text(cr, "WATCH", 300, 80, 62, kWhite, 300, Darker(Hex(0x43a047), 0.55), 3);
                  }});
-    v.push_back(TextButton("ui/skip", "SKIP", Hex(0x78909c), 260, 100));
-    v.push_back(TextButton("ui/get_reward", "GET REWARD", Hex(0x43a047), 600, 150));
+    // The advert's buttons carry their labels as text of their own: the pictures are the plain pills, or the
+    // words would show twice.
+    for (const auto& [path, color, w, h] : {std::tuple{"ui/skip", Hex(0x78909c), 260, 100},
+                                            std::tuple{"ui/get_reward", Hex(0x43a047), 600, 150}})
+        v.push_back({path, w, h, [color = color, w = w, h = h](cairo_t* cr) {
+                         Candy(cr, 6, 6, w - 12, h - 12, (h - 12) / 2.0, color);
+                     }});
     v.push_back({"ui/loading_bg", 1080, 1920, [](cairo_t* cr) { Backdrop(cr, 1080, 1920, Hex(0xfce4ec), Hex(0xce93d8), 3); }});
     // The simulated network's adverts: made-up products, plainly marked as adverts.
     v.push_back({"ads/interstitial", 900, 1420, [](cairo_t* cr) {
