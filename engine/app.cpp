@@ -52,6 +52,7 @@ void App::DeliverCaptures() {
     };
     deliver(pending_, source_);
     deliver(pendingCanvas_, canvasSource_ ? canvasSource_ : source_);
+    deliver(pendingWindow_, windowSource_ ? windowSource_ : source_);
 }
 
 std::vector<std::uint8_t> App::EncodePng(const Picture& picture) const {

@@ -69,6 +69,12 @@ public:
     void RequestCanvasCapture(CaptureCallback done);
     std::size_t PendingCanvasCaptures() const { return pendingCanvas_.size(); }
     void SetCanvasCaptureSource(CaptureSource source) { canvasSource_ = std::move(source); }
+    // The whole window, the letterbox's bars included (scripts' shots of a wide window). Without a window
+    // source it is the canvas part.
+    void RequestWindowCapture(CaptureCallback done) {
+        if (done) pendingWindow_.push_back(std::move(done));
+    }
+    void SetWindowCaptureSource(CaptureSource source) { windowSource_ = std::move(source); }
     // Runs at Hook::AfterDraw; reads the frame back once however many captures wait.
     void DeliverCaptures();
 
@@ -102,8 +108,8 @@ private:
     Vec2 screenSize_{1080, 1920};
     std::vector<std::string> openedUrls_;
     UrlOpener opener_;
-    CaptureSource source_, canvasSource_;
-    std::vector<CaptureCallback> pending_, pendingCanvas_;
+    CaptureSource source_, canvasSource_, windowSource_;
+    std::vector<CaptureCallback> pending_, pendingCanvas_, pendingWindow_;
     std::string storePage_{kDefaultStorePage};
     std::string privacyPolicy_{kDefaultPrivacyPolicy};
     PngEncoder encoder_;

@@ -262,6 +262,10 @@ void Platform::Install(Engine& engine) {
         auto r = weak.lock();
         return r ? r->ReadPixels() : Picture{};
     });
+    app.SetWindowCaptureSource([weak]() -> Picture {
+        auto r = weak.lock();
+        return r ? r->ReadWindowPixels() : Picture{};
+    });
     app.SetCanvasCaptureSource([weak]() -> Picture {
         auto r = weak.lock();
         return r ? r->ReadCanvasPixels() : Picture{};
