@@ -32,6 +32,7 @@
 #include "shell/sound_manager.h"
 #include "wardrobe/category_button.h"
 #include "wardrobe/cloth_button.h"
+#include "wardrobe/close_up_focus.h"
 #include "wardrobe/cloth_image.h"
 #include "wardrobe/dressing_keys.h"
 #include "wardrobe/game_manager.h"
@@ -240,6 +241,11 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
     Girl girl = BuildGirl(root);
     gm->girl = girl.figure;
     gm->clothImages = girl.slots;
+    {
+        auto* focus = girl.root->AddComponent<CloseUpFocus>();
+        for (const auto& slot : girl.slots)
+            if (slot && slot->object().name() == "glasses") focus->overEyes.emplace_back(slot->img);
+    }
     GirlEnemy* enemy = BuildOpponent(root);
     enemy->gm = gm;
     auto* mover = girl.root->AddComponent<GirMover>();

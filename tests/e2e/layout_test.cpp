@@ -441,6 +441,7 @@ protected:
     void OpenCategory(const std::string& c) {
         auto* list = GameManager::inst->CategoriesScroll.get();
         Object* b = world.Find("Gameplay/Categories/Content/" + c);
+        ASSERT_NE(b, nullptr) << "no category button " << c;
         const Rect v = list->object().WorldRect();
         for (int i = 0; i <= 20; ++i) {
             list->SetVerticalNormalizedPosition(1.0f - static_cast<float>(i) / 20);
@@ -700,6 +701,31 @@ TEST_F(Layout, TheLooksPanelSaysWhatToDoAndKeepsLongNamesInTheirCards) {
               std::string::npos)
         << "a cut name ends in an ellipsis";
     CheckLabels("looks, long names", world.Find("Gameplay/LooksPanel"));
+}
+
+// The close-up for eyebrows or eye shadow shows her eyes: glasses she wears are drawn faint while one of them is
+// open, and come back (still worn) with any other category.
+TEST_F(Layout, TheEyeMakeUpCloseUpShowsHerEyesThroughHerGlasses) {
+    Click("Gameplay/Map/Start");
+    Click("Gameplay/Map/Start");
+    world.StepSeconds(2.5f);
+    auto glasses = GameManager::inst->FindItem("glasses_1");
+    ASSERT_TRUE(glasses);
+    glasses->unlocked = true;
+    GameManager::inst->OnChooseItem(glasses);
+    world.Step();
+    auto* img = world.Find("Gameplay/Girl/glasses")->GetComponent<engine::ui::Image>();
+    ASSERT_TRUE(world.Shown("Gameplay/Girl/glasses"));
+    EXPECT_EQ(img->color.a, 255);
+    for (const char* c : {"eyebrows", "shadows"}) {
+        OpenCategory(c);
+        world.StepSeconds(1);
+        EXPECT_LT(img->color.a, 100) << c << ": her glasses hide what the category changes";
+        EXPECT_TRUE(world.Shown("Gameplay/Girl/glasses")) << "still worn";
+    }
+    OpenCategory("hair");
+    world.StepSeconds(1);
+    EXPECT_EQ(img->color.a, 255);
 }
 
 // WCAG relative luminance and contrast ratio.
