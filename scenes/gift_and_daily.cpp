@@ -74,9 +74,7 @@ DailyRewardView* BuildDailyReward(Object* root) {
     // TAKE grants today's piece (the record is written at once) and closes the panel in the same tap: the
     // player is back on the result screen without waiting for the tile's animation.
     take->onClick.Subscribe([v = Ref<DailyRewardView>(view)] {
-        if (!v) return;
-        v->GrantToCurrent();
-        v->Hide();
+        if (v) v->TakeAndClose();
     });
     return view;
 }

@@ -815,7 +815,7 @@ void DrawBackdrop(cairo_t* cr, Rng& rng, int w, int h, int kind) {
             street(true);
             break;
         case 2: {  // park
-            VFill(cr, 0, 0, W, floor_y, Hex(0x81d4fa), Hex(0xe1f5fe));
+            VFill(cr, 0, 0, W, floor_y, Mix(Hex(0x81d4fa), a, 0.3), Mix(Hex(0xe1f5fe), b, 0.2));
             clouds(H * 0.08, H * 0.3, 0.9);
             SetColor(cr, Hex(0x9ccc65));
             Ellipse(cr, W * 0.2, floor_y + 80, W * 0.7, 260);
@@ -843,7 +843,7 @@ void DrawBackdrop(cairo_t* cr, Rng& rng, int w, int h, int kind) {
             break;
         }
         case 3: {  // beach
-            VFill(cr, 0, 0, W, H * 0.55, Hex(0x4fb3f0), Hex(0xcdeeff));
+            VFill(cr, 0, 0, W, H * 0.55, Mix(Hex(0x4fb3f0), a, 0.35), Mix(Hex(0xcdeeff), b, 0.3));
             // The sun stands left of her, below the money and clear of every button.
             Glow(cr, W * 0.36, H * 0.3, 70, Hex(0xffd54f), Hex(0xfff3c4));
             clouds(H * 0.12, H * 0.22, 0.8);
@@ -930,7 +930,7 @@ void DrawBackdrop(cairo_t* cr, Rng& rng, int w, int h, int kind) {
             break;
         }
         case 7: {  // winter
-            VFill(cr, 0, 0, W, floor_y, Hex(0x9fb8d8), Hex(0xe3ecf6));
+            VFill(cr, 0, 0, W, floor_y, Mix(Hex(0x9fb8d8), a, 0.4), Mix(Hex(0xe3ecf6), b, 0.25));
             // Far hills, then snow that is shaded and drifts, never one white sheet.
             SetColor(cr, Hex(0xc9d7e8));
             Ellipse(cr, W * 0.08, floor_y + 30, W * 0.34, 150);  // to the sides of her
