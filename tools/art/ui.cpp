@@ -224,16 +224,47 @@ const Theme kThemes[] = {
     {"12_exhibition_gallery", "Exhibition Gallery", 0x8d6e63, 0xd7ccc8},
 };
 
+// The tone details of an emblem are drawn in: lighter than dark ink, darker than white ink.
+Rgb EmblemDetail(Rgb ink, double lighten) { return Luma(ink) > 0.7 ? Darker(ink, 0.3) : Lighter(ink, lighten); }
+
 // A small emblem for each theme, drawn around (cx, cy) at scale s.
 void ThemeEmblem(cairo_t* cr, int index, double cx, double cy, double s, Rgb ink = Rgb{1, 1, 1}) {
     SetColor(cr, ink, 0.95);
     switch (index) {
-        case 0:  // sneaker
-            RoundRect(cr, cx - 60 * s, cy - 10 * s, 120 * s, 40 * s, 18 * s);
+        case 0: {  // a high-top sneaker, side on: sole, laces, a stripe
+            const Rgb light = EmblemDetail(ink, 0.6);
+            cairo_new_path(cr);
+            cairo_move_to(cr, cx - 58 * s, cy + 24 * s);
+            cairo_line_to(cr, cx - 60 * s, cy - 40 * s);   // heel up to the collar
+            cairo_curve_to(cr, cx - 44 * s, cy - 50 * s, cx - 26 * s, cy - 48 * s, cx - 18 * s, cy - 40 * s);
+            cairo_line_to(cr, cx - 4 * s, cy - 14 * s);    // down the laces
+            cairo_curve_to(cr, cx + 22 * s, cy - 8 * s, cx + 50 * s, cy - 2 * s, cx + 62 * s, cy + 14 * s);
+            cairo_line_to(cr, cx + 62 * s, cy + 24 * s);
+            cairo_close_path(cr);
             cairo_fill(cr);
-            RoundRect(cr, cx - 60 * s, cy - 40 * s, 60 * s, 50 * s, 16 * s);
+            SetColor(cr, light, 0.95);  // the sole, a band of its own
+            RoundRect(cr, cx - 64 * s, cy + 22 * s, 130 * s, 16 * s, 7 * s);
+            cairo_fill(cr);
+            SetColor(cr, ink, 0.95);
+            RoundRect(cr, cx - 64 * s, cy + 34 * s, 130 * s, 6 * s, 3 * s);
+            cairo_fill(cr);
+            SetColor(cr, light, 0.95);
+            cairo_set_line_width(cr, 4 * s);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            for (int k = 0; k < 3; ++k) {  // laces
+                const double lx = cx - 16 * s + k * 9 * s, ly = cy - 34 * s + k * 9 * s;
+                cairo_move_to(cr, lx - 8 * s, ly + 4 * s);
+                cairo_line_to(cr, lx + 8 * s, ly - 4 * s);
+            }
+            cairo_stroke(cr);
+            cairo_set_line_width(cr, 6 * s);  // a swoosh along the side
+            cairo_move_to(cr, cx - 46 * s, cy + 8 * s);
+            cairo_curve_to(cr, cx - 10 * s, cy + 16 * s, cx + 20 * s, cy + 8 * s, cx + 40 * s, cy - 2 * s);
+            cairo_stroke(cr);
+            cairo_arc(cr, cx - 50 * s, cy - 30 * s, 5 * s, 0, 2 * M_PI);  // the ankle patch
             cairo_fill(cr);
             break;
+        }
         case 1:  // shopping bag
             cairo_rectangle(cr, cx - 45 * s, cy - 30 * s, 90 * s, 80 * s);
             cairo_fill(cr);
@@ -263,26 +294,57 @@ void ThemeEmblem(cairo_t* cr, int index, double cx, double cy, double s, Rgb ink
                 cairo_fill(cr);
             }
             break;
-        case 3:  // camera
-            Camera(cr, cx, cy, s * 1.4);
-            break;
-        case 4:  // disco ball on its chain
-            cairo_arc(cr, cx, cy + 8 * s, 44 * s, 0, 2 * M_PI);
+        case 3: {  // a photographer's camera: body, viewfinder hump, big lens, flash
+            const Rgb light = EmblemDetail(ink, 0.6);
+            RoundRect(cr, cx - 60 * s, cy - 28 * s, 120 * s, 78 * s, 14 * s);
             cairo_fill(cr);
-            cairo_move_to(cr, cx, cy - 36 * s);
-            cairo_line_to(cr, cx, cy - 62 * s);
+            Polygon(cr, {{cx - 24 * s, cy - 28 * s}, {cx - 16 * s, cy - 46 * s}, {cx + 16 * s, cy - 46 * s},
+                         {cx + 24 * s, cy - 28 * s}});
+            cairo_fill(cr);
+            RoundRect(cr, cx - 52 * s, cy - 38 * s, 20 * s, 12 * s, 3 * s);  // the shutter button
+            cairo_fill(cr);
+            SetColor(cr, light, 0.95);
+            cairo_arc(cr, cx, cy + 12 * s, 30 * s, 0, 2 * M_PI);  // the lens's ring
+            cairo_fill(cr);
+            SetColor(cr, ink, 0.95);
+            cairo_arc(cr, cx, cy + 12 * s, 21 * s, 0, 2 * M_PI);
+            cairo_fill(cr);
+            SetColor(cr, light, 0.9);
+            cairo_arc(cr, cx - 7 * s, cy + 5 * s, 6 * s, 0, 2 * M_PI);  // a glint on the glass
+            cairo_fill(cr);
+            RoundRect(cr, cx + 34 * s, cy - 20 * s, 18 * s, 10 * s, 3 * s);  // the flash
+            cairo_fill(cr);
+            break;
+        }
+        case 4: {  // a mirror ball: a mosaic of bright and dark tiles, its chain, sparkles round it
+            const Rgb light = EmblemDetail(ink, 0.65);
+            cairo_move_to(cr, cx, cy - 40 * s);
+            cairo_line_to(cr, cx, cy - 64 * s);
             cairo_set_line_width(cr, 4 * s);
             cairo_stroke(cr);
-            SetColor(cr, kWhite, 0.8);
-            cairo_set_line_width(cr, 2 * s);
-            for (int k = -2; k <= 2; ++k) {
-                cairo_move_to(cr, cx - 44 * s, cy + 8 * s + k * 16 * s);
-                cairo_line_to(cr, cx + 44 * s, cy + 8 * s + k * 16 * s);
-                cairo_move_to(cr, cx + k * 16 * s, cy - 34 * s);
-                cairo_line_to(cr, cx + k * 16 * s, cy + 50 * s);
+            cairo_arc(cr, cx, cy + 6 * s, 46 * s, 0, 2 * M_PI);
+            cairo_fill(cr);
+            cairo_save(cr);
+            cairo_arc(cr, cx, cy + 6 * s, 44 * s, 0, 2 * M_PI);
+            cairo_clip(cr);
+            Rng tiles("mirror ball");
+            for (int row = -5; row <= 5; ++row) {
+                const double y = cy + 6 * s + row * 8.4 * s;
+                const double half = std::sqrt(std::max(0.0, 44.0 * 44.0 - (row * 8.4) * (row * 8.4))) * s;
+                const double tw = std::max(3.0 * s, half / 5);
+                for (double x = cx - half; x < cx + half; x += tw + 1.6 * s) {
+                    SetColor(cr, Mix(ink, light, tiles.Real(0.15, 1.0)), 0.95);
+                    cairo_rectangle(cr, x, y - 3.4 * s, tw, 6.8 * s);
+                    cairo_fill(cr);
+                }
             }
-            cairo_stroke(cr);
+            cairo_restore(cr);
+            SetColor(cr, ink, 0.95);
+            for (const auto& [dx, dy, r] : {std::tuple{-62.0, -30.0, 11.0}, std::tuple{60.0, -20.0, 9.0},
+                                             std::tuple{56.0, 40.0, 7.0}})
+                Star(cr, cx + dx * s, cy + dy * s, r * s, r * s * 0.25, 4), cairo_fill(cr);
             break;
+        }
         case 5:  // snowflake
             cairo_set_line_width(cr, 8 * s);
             for (int k = 0; k < 3; ++k) {
@@ -447,6 +509,54 @@ void DrawCheckBadge(cairo_t* cr, double cx, double cy, double r) {
 
 // The menu's own pictures: the play button in Russian (the scene's) and English (put on at start), the
 // girls' cards, the menu's small icons and the promoted apps, named after their package identifiers.
+
+// Each promoted game's own picture, in white on its colour: a paw print for the pet salon, a cupcake for the cake
+// shop, a bottle of polish for the nail studio.
+void PromoGlyph(cairo_t* cr, int k, double cx, double cy, double r, Rgb color) {
+    const Rgb shade = Darker(color, 0.25);
+    SetColor(cr, kWhite);
+    if (k == 0) {
+        Ellipse(cr, cx, cy + r * 0.28, r * 0.42, r * 0.36);
+        cairo_fill(cr);
+        for (int t = 0; t < 4; ++t) {
+            const double a = M_PI * (1.18 + t * 0.21);
+            Ellipse(cr, cx + std::cos(a) * r * 0.62, cy + r * 0.1 + std::sin(a) * r * 0.62, r * 0.16, r * 0.21,
+                    a + M_PI / 2);
+            cairo_fill(cr);
+        }
+    } else if (k == 1) {
+        Polygon(cr, {{cx - r * 0.5, cy + r * 0.05}, {cx + r * 0.5, cy + r * 0.05}, {cx + r * 0.36, cy + r * 0.8},
+                     {cx - r * 0.36, cy + r * 0.8}});
+        cairo_fill(cr);
+        SetColor(cr, shade);
+        cairo_set_line_width(cr, r * 0.06);
+        for (int t = -2; t <= 2; ++t) {  // the paper case's ribs
+            cairo_move_to(cr, cx + t * r * 0.18, cy + r * 0.1);
+            cairo_line_to(cr, cx + t * r * 0.13, cy + r * 0.76);
+        }
+        cairo_stroke(cr);
+        SetColor(cr, kWhite);
+        Ellipse(cr, cx, cy - r * 0.02, r * 0.62, r * 0.24);
+        Ellipse(cr, cx, cy - r * 0.26, r * 0.46, r * 0.2);
+        Ellipse(cr, cx, cy - r * 0.46, r * 0.28, r * 0.16);
+        cairo_fill(cr);
+        SetColor(cr, Hex(0xe53935));
+        cairo_arc(cr, cx, cy - r * 0.68, r * 0.13, 0, 2 * M_PI);
+        cairo_fill(cr);
+    } else {
+        RoundRect(cr, cx - r * 0.42, cy - r * 0.12, r * 0.84, r * 0.9, r * 0.2);  // the bottle
+        cairo_fill(cr);
+        RoundRect(cr, cx - r * 0.2, cy - r * 0.78, r * 0.4, r * 0.62, r * 0.08);  // its tall cap
+        cairo_fill(cr);
+        SetColor(cr, shade);
+        RoundRect(cr, cx - r * 0.3, cy + r * 0.06, r * 0.6, r * 0.54, r * 0.12);  // the polish inside
+        cairo_fill(cr);
+        SetColor(cr, kWhite, 0.8);
+        RoundRect(cr, cx - r * 0.24, cy + r * 0.12, r * 0.1, r * 0.4, r * 0.05);  // a shine
+        cairo_fill(cr);
+    }
+}
+
 void MenuPictures(std::vector<Picture>& v) {
     const Rgb green = Hex(0x4caf50);
     v.push_back(TextButton("ui/play_ru", "\u0418\u0413\u0420\u0410\u0422\u042c", green, 480, 180));
@@ -502,13 +612,7 @@ void MenuPictures(std::vector<Picture>& v) {
                  {"com.modavel.nailstudio", "Nail Studio", 0x9ccc65}};
     for (int k = 0; k < 3; ++k) {
         const Rgb c = Hex(kApps[k].color);
-        auto glyph = [k](cairo_t* cr, double cx, double cy, double r) {
-            SetColor(cr, kWhite);
-            if (k == 0) Heart(cr, cx, cy, r * 0.8);
-            if (k == 1) Star(cr, cx, cy, r, r * 0.43, 5);
-            if (k == 2) Flower(cr, cx, cy, r, 6);
-            cairo_fill(cr);
-        };
+        auto glyph = [k, c](cairo_t* cr, double cx, double cy, double r) { PromoGlyph(cr, k, cx, cy, r, c); };
         v.push_back({std::string("promo/") + kApps[k].bundle, 180, 180, [c, glyph](cairo_t* cr) {
                          RoundRect(cr, 6, 6, 168, 168, 40);
                          Gradient(cr, 6, 174, Lighter(c, 0.35), c);
@@ -896,11 +1000,7 @@ std::vector<Picture> UiPictures() {
                          SetColor(cr, kWhite);
                          cairo_set_line_width(cr, 5);
                          cairo_stroke(cr);
-                         SetColor(cr, kWhite);
-                         if (k == 0) Heart(cr, 90, 92, 46);
-                         if (k == 1) Star(cr, 90, 92, 56, 24, 5);
-                         if (k == 2) Flower(cr, 90, 92, 56, 6);
-                         cairo_fill(cr);
+                         PromoGlyph(cr, k, 90, 92, 56, Hex(kPromo[k]));
                      }});
     for (int i = 0; i < 12; ++i) {
         const std::string id = kThemes[i].id;
