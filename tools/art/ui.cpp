@@ -375,11 +375,28 @@ void ThemeEmblem(cairo_t* cr, int index, double cx, double cy, double s, Rgb ink
             Heart(cr, cx, cy, 48 * s);
             cairo_fill(cr);
             break;
-        default:  // frame
-            cairo_rectangle(cr, cx - 50 * s, cy - 40 * s, 100 * s, 80 * s);
-            cairo_set_line_width(cr, 10 * s);
+        default: {  // a framed painting on its easel: hills and a sun inside a gilt frame
+            const Rgb light = EmblemDetail(ink, 0.6);
+            cairo_set_line_width(cr, 6 * s);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_move_to(cr, cx - 30 * s, cy + 40 * s);  // the easel's legs
+            cairo_line_to(cr, cx - 42 * s, cy + 62 * s);
+            cairo_move_to(cr, cx + 30 * s, cy + 40 * s);
+            cairo_line_to(cr, cx + 42 * s, cy + 62 * s);
             cairo_stroke(cr);
+            RoundRect(cr, cx - 56 * s, cy - 46 * s, 112 * s, 88 * s, 6 * s);
+            cairo_fill(cr);
+            SetColor(cr, light, 0.95);
+            cairo_rectangle(cr, cx - 44 * s, cy - 34 * s, 88 * s, 64 * s);
+            cairo_fill(cr);
+            SetColor(cr, ink, 0.95);
+            cairo_arc(cr, cx + 22 * s, cy - 14 * s, 9 * s, 0, 2 * M_PI);
+            cairo_fill(cr);
+            Polygon(cr, {{cx - 44 * s, cy + 30 * s}, {cx - 14 * s, cy - 8 * s}, {cx + 6 * s, cy + 14 * s},
+                         {cx + 22 * s, cy + 2 * s}, {cx + 44 * s, cy + 30 * s}});
+            cairo_fill(cr);
             break;
+        }
     }
 }
 
