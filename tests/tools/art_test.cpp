@@ -520,3 +520,27 @@ TEST(ArtWorn, BackdropsHaveNoFlatOrWhiteSheet) {
         EXPECT_LT(white, total / 20) << file << ": pure white covers " << 100.0 * white / total << " %";
     }
 }
+
+// Where a coat is worn over a top, nothing of the top shows outside the coat across her shoulders and upper
+// arms (a puff, a flared short sleeve or its cuff): every blouse under every coat.
+TEST(ArtWorn, NoTopShowsOutsideACoatAtTheShoulders) {
+    std::vector<art::SurfacePtr> coats;
+    std::vector<std::string> names;
+    for (const auto& f : fs::directory_iterator(kAssets / "stickers" / "coat")) {
+        coats.push_back(LoadPng(f.path()));
+        names.push_back(f.path().filename().string());
+    }
+    ASSERT_GT(coats.size(), 20u);
+    for (const auto& f : fs::directory_iterator(kAssets / "stickers" / "blouses")) {
+        auto top = LoadPng(f.path());
+        for (size_t c = 0; c < coats.size(); ++c) {
+            int out = 0;
+            for (int y = 360; y < 560; ++y)
+                for (int x = 150; x < 570; ++x) {
+                    if (std::abs(x - 360) < 110) continue;  // the front, where an open coat shows the top on purpose
+                    out += Alpha(top.get(), x, y) > 40 && Alpha(coats[c].get(), x, y) < 40;
+                }
+            EXPECT_EQ(out, 0) << f.path().filename() << " shows " << out << " pixels outside " << names[c];
+        }
+    }
+}
