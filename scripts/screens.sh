@@ -84,6 +84,11 @@ run menu
     echo "shot win.png"
 } >"$work/win.txt"
 run win
+# The win that completes the sixth level (its congratulations above the bars): the same play on a record at level 6.
+mkdir -p "$work/six.data"
+printf '{"currLevel": 5}\n' >"$work/six.data/Save.json"
+sed 's/^shot \(.*\)/shot six_\1/' "$work/win.txt" >"$work/six.txt"
+run six
 { menu_to_map; echo "click **/LevelPanel/Play"; } >"$work/lose.txt"
 printf 'until **/Map/Start 20s\nclick **/Map/Start\nclick **/Map/Start\nwait 2.5s\nclick **/Completed\nuntil **/LoseScreen 30s\nwait 1s\nclick **/DailyReward/Panel/Take\nwait 6s\nshot lose.png\n' >>"$work/lose.txt"
 run lose
@@ -175,7 +180,7 @@ sheet map 2 map theme
 dress=()
 for c in $categories; do dress+=("dress_$c"); done
 sheet dressing 6 "${dress[@]}"
-sheet contest 4 vote daily win lose
+sheet contest 5 vote daily win six_win lose
 levels=()
 for n in $(seq 0 11); do levels+=("level$n"); done
 sheet levels 6 "${levels[@]}"
