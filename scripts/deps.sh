@@ -9,9 +9,11 @@ PACKAGES=(
   nlohmann-json3-dev libcurl4-openssl-dev libspdlog-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libpng-dev libfontconfig-dev libsndfile1-dev fonts-dejavu-core libtweeny-dev
-  libasound2-dev
-  # the Debian package (CPack's library scan) and the desktop entry check
-  dpkg-dev file desktop-file-utils
+  libasound2-dev libx11-dev
+  # the Debian packages (CPack's library scan) and their checks: lintian, the desktop entry, the metainfo
+  dpkg-dev file desktop-file-utils lintian appstream
+  # a font that is not DejaVu, for the test of a machine without it
+  fonts-liberation2
   # bench/run's whole-process memory figure
   time
 )
