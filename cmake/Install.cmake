@@ -15,6 +15,11 @@ else()
   set(_maintainer "Modavel developers <modavel@users.noreply.github.com>")
 endif()
 set(MODAVEL_PACKAGE_MAINTAINER "${_maintainer}" CACHE STRING "Maintainer field of the Debian packages")
+# The first packages' default named localhost, which no one can write to; a build folder still holding it
+# moves on to the new default.
+if(MODAVEL_PACKAGE_MAINTAINER STREQUAL "Modavel developers <modavel@localhost>")
+  set(MODAVEL_PACKAGE_MAINTAINER "${_maintainer}" CACHE STRING "Maintainer field of the Debian packages" FORCE)
+endif()
 set(MODAVEL_DEB_REVISION 1 CACHE STRING "Debian revision of the packages")
 set(MODAVEL_DEB_VERSION ${PROJECT_VERSION}-${MODAVEL_DEB_REVISION})
 
@@ -51,6 +56,9 @@ foreach(component game data)
   endif()
   install(FILES ${PROJECT_SOURCE_DIR}/dist/copyright ${_dist}/changelog.Debian.gz
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${component})
+  configure_file(${PROJECT_SOURCE_DIR}/dist/lintian-overrides ${_dist}/overrides/${package} COPYONLY)
+  install(FILES ${_dist}/overrides/${package} DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+    COMPONENT ${component})
 endforeach()
 
 set(CPACK_GENERATOR DEB)
@@ -60,7 +68,9 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT ${MODAVEL_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
+# CPack strips the executable itself once its debug symbols are copied out (below); stripping first would
+# leave none to copy.
+set(CPACK_STRIP_FILES OFF)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL game data)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -80,6 +90,7 @@ set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "modavel-data (= ${MODAVEL_DEB_VERSION})")
 set(CPACK_DEBIAN_GAME_PACKAGE_RECOMMENDS "xdg-utils, ca-certificates, fonts-dejavu-core")
 # The stripped symbols go in modavel-dbgsym (a .ddeb beside the packages).
 set(CPACK_DEBIAN_GAME_DEBUGINFO_PACKAGE ON)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/RepairDbgsym.cmake)
 set(CPACK_DEBIAN_GAME_DESCRIPTION "dress-up fashion game with a ladder of themed contests
 Pick a girl, climb a ladder of twelve themed levels, dress her from a
 wardrobe of clothing categories, win a jury contest against an opponent,
