@@ -130,14 +130,18 @@ TEST(Metainfo, NamesTheDesktopEntryItsLicenceScreenshotsAndAdvertising) {
     EXPECT_NE(xml.find("<description>"), std::string::npos);
     EXPECT_NE(xml.find("<content_rating type=\"oars-1.1\">"), std::string::npos);
     EXPECT_TRUE(std::regex_search(xml, std::regex("<content_attribute id=\"money-advertising\">(mild|moderate|intense)")));
-    // Every screenshot is one scripts/screens.sh takes, and its copy for the site is in dist/screenshots.
+    // Every screenshot is one scripts/screens.sh takes for the metainfo, its copy for the site in dist/screenshots.
     const std::string screens = engine::Files::ReadAll(fs::path(MODAVEL_SOURCE_DIR) / "scripts/screens.sh").value_or("");
+    std::smatch listed;
+    ASSERT_TRUE(std::regex_search(screens, listed, std::regex("\nmetainfo=\"([a-z_ ]+)\"")));
+    const std::string names = " " + listed[1].str() + " ";
     const std::regex image(
         R"re(<image type="source" width="(\d+)" height="(\d+)">https://[^<]*/([a-z_]+\.png)</image>)re");
     int shots = 0;
     for (auto it = std::sregex_iterator(xml.begin(), xml.end(), image); it != std::sregex_iterator(); ++it, ++shots) {
         const std::string name = (*it)[3];
-        EXPECT_NE(screens.find("shot " + name), std::string::npos) << name << " is not a shot of scripts/screens.sh";
+        EXPECT_NE(names.find(" " + name.substr(0, name.size() - 4) + " "), std::string::npos)
+            << name << " is not among the metainfo shots of scripts/screens.sh";
         EXPECT_EQ(PngSize(kDist / "screenshots" / name), std::make_pair(std::stoi((*it)[1]), std::stoi((*it)[2])))
             << name;
     }
