@@ -250,20 +250,18 @@ int Run(const Options& options) {
         }
     }
     po.fonts = FontsFor(options.font);
-    if (po.fonts.regular.empty()) {
-        po.fonts = engine::sdl::SystemFonts();
-        if (po.fonts.regular.empty())
-            engine::Log::Warning("no font found through fontconfig; text is not drawn");
-        else
-            engine::Log::Info("Text font " + po.fonts.regular.string() +
-                              (po.fonts.bold.empty() ? " (emboldened for bold)" : ", bold " + po.fonts.bold.string()));
-    }
+    if (po.fonts.regular.empty()) po.fonts = engine::sdl::SystemFonts();
     std::string error;
     auto platform = engine::sdl::Platform::Open(po, &error);
     if (!platform) {
         Fail(error);
         return 1;
     }
+    if (po.fonts.regular.empty())
+        engine::Log::Warning("no font found through fontconfig; text is not drawn");
+    else
+        engine::Log::Info("Text font " + po.fonts.regular.string() +
+                          (po.fonts.bold.empty() ? " (emboldened for bold)" : ", bold " + po.fonts.bold.string()));
 
     engine::Engine engine;
     platform->Install(engine);
