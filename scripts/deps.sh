@@ -12,8 +12,9 @@ PACKAGES=(
   libasound2-dev libx11-dev
   # the Debian packages (CPack's library scan) and their checks: lintian, the desktop entry, the metainfo
   dpkg-dev file desktop-file-utils lintian appstream
-  # a font that is not DejaVu, for the test of a machine without it
-  fonts-liberation2
+  # a font that is not DejaVu, for the test of a machine without it; an X server for the tests of a
+  # high-density desktop and of the second copy's message box (SDL draws it in X core fonts)
+  fonts-liberation2 xvfb xfonts-base
   # bench/run's whole-process memory figure
   time
 )

@@ -13,7 +13,7 @@ float DesktopScale(const char* gdkScale, const char* qtScaleFactor, std::optiona
 // The Xft.dpi value of an X resource string ("Xft.dpi:\t192"), as the X server keeps them.
 std::optional<float> XftDpi(const std::string& resources);
 
-// DesktopScale of this process's environment and the X server on DISPLAY (its resources read once).
+// DesktopScale of this process's environment and the X server on DISPLAY (its resources read now).
 float X11DesktopScale();
 
 }  // namespace engine::sdl

@@ -2,13 +2,17 @@
 // README's option table, the log in the user's state folder, and a second copy's message box.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/options.h"
@@ -17,6 +21,7 @@
 #include "support/run_binary.h"
 #include "support/scoped_env.h"
 #include "support/test_world.h"
+#include "support/virtual_x.h"
 
 namespace {
 
@@ -196,6 +201,38 @@ TEST(MessageBox, ASecondCopyUnderTheTestsDriverNeverWaitsOnABox) {
     const auto r = testing_support::RunModavel("--frames 3 --data-dir '" + dir.string() + "'");
     EXPECT_EQ(r.code, 1) << r.output;
     EXPECT_NE(r.output.find("is using the data folder"), std::string::npos) << r.output;
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+TEST(MessageBox, OnAnXDisplayTheBoxIsOnScreenAndWaitsForThePlayer) {
+    const testing_support::VirtualX x(1920, 1080);
+    ASSERT_FALSE(x.display().empty()) << "Xvfb did not start (scripts/deps.sh installs xvfb)";
+    const fs::path dir = testing_support::MakeTempDir("second-x");
+    fs::create_directories(dir / "data");
+    std::string error;
+    const engine::FolderLock first = engine::Files::LockFolder(dir / "data", &error);
+    ASSERT_TRUE(first.held()) << error;
+    // Started as the desktop menu would: a window wanted, on the display.
+    const auto started = testing_support::RunCommand(
+        "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=" + x.display() + " '" MODAVEL_BIN_DIR "/modavel' "
+        "--store-page '" + std::string(testing_support::kTestStorePage) + "' --data-dir '" + (dir / "data").string() +
+        "' >'" + (dir / "out.txt").string() + "' 2>&1 & echo $!");
+    const pid_t pid = std::stoi(started.output);
+    bool shown = false;
+    for (int i = 0; i < 200 && !shown; ++i) {
+        shown = x.HasWindowTitled("Modavel");
+        if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(shown);
+    // It waits for its OK button; the message is on standard error already. (The shell that started it is
+    // its parent, not this test, so it is asked whether it lives rather than waited for.)
+    EXPECT_EQ(::kill(pid, 0), 0);
+    EXPECT_NE(engine::Files::ReadAll(dir / "out.txt").value_or("").find("is using the data folder"),
+              std::string::npos);
+    // SDL draws the box in a child process of its own, which goes with the X server at the end of the test.
+    ::kill(pid, SIGKILL);
+    for (int i = 0; i < 100 && ::kill(pid, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::error_code ec;
     fs::remove_all(dir, ec);
 }

@@ -15,6 +15,7 @@
 #include "engine/sdl/sdl_renderer.h"
 #include "support/scoped_env.h"
 #include "support/test_world.h"
+#include "support/virtual_x.h"
 
 namespace {
 
@@ -162,6 +163,45 @@ TEST(DesktopScale, XftDpiIsReadFromTheResourceString) {
              Case{"", std::nullopt},
          })
         EXPECT_EQ(engine::sdl::XftDpi(c.resources), c.expected) << c.resources;
+}
+
+TEST(DesktopScale, TheDefaultWindowIsScaledOnAHighDensityX11Screen) {
+    const testing_support::VirtualX x(3840, 2160);  // a 4K screen
+    ASSERT_FALSE(x.display().empty()) << "Xvfb did not start (scripts/deps.sh installs xvfb)";
+    const ScopedEnv display("DISPLAY", x.display());
+    const ScopedEnv wayland("WAYLAND_DISPLAY", std::nullopt);
+    const ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+    struct Case {
+        const char* name;
+        std::string resources;
+        std::optional<std::string> gdk, qt;
+        bool defaultSize;  // false: --window or a remembered size, already in screen pixels
+        int width, height;
+    };
+    for (const Case& c : {
+             Case{"96 dpi", "Xft.dpi:\t96\n", {}, {}, true, 540, 960},
+             Case{"192 dpi", "Xft.dpi:\t192\n", {}, {}, true, 1080, 1920},
+             Case{"144 dpi", "Xcursor.size:\t24\nXft.dpi:\t144\n", {}, {}, true, 810, 1440},
+             Case{"GDK_SCALE", "", "2", {}, true, 1080, 1920},
+             Case{"QT_SCALE_FACTOR", "Xft.dpi:\t96\n", {}, "1.5", true, 810, 1440},
+             Case{"a size of its own", "Xft.dpi:\t192\n", {}, {}, false, 540, 960},
+             // 1620 x 2880 would not fit: 92 % of the screen's height, its shape kept.
+             Case{"288 dpi", "Xft.dpi:\t288\n", {}, {}, true, 1117, 1987},
+         }) {
+        ASSERT_TRUE(x.SetResources(c.resources));
+        const ScopedEnv gdk("GDK_SCALE", c.gdk);
+        const ScopedEnv qt("QT_SCALE_FACTOR", c.qt);
+        engine::sdl::PlatformOptions o;
+        o.vsync = false;
+        o.scaleToDesktop = c.defaultSize;
+        std::string error;
+        const auto platform = engine::sdl::Platform::Open(o, &error);
+        ASSERT_TRUE(platform) << c.name << ": " << error;
+        EXPECT_EQ(platform->VideoDriver(), "x11");
+        const auto placed = platform->Placement();
+        EXPECT_EQ(placed.width, c.width) << c.name;
+        EXPECT_EQ(placed.height, c.height) << c.name;
+    }
 }
 
 }  // namespace
