@@ -171,6 +171,10 @@ TEST(DesktopScale, TheDefaultWindowIsScaledOnAHighDensityX11Screen) {
     const ScopedEnv display("DISPLAY", x.display());
     const ScopedEnv wayland("WAYLAND_DISPLAY", std::nullopt);
     const ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+    // SDL's own renderer: the window's size is the point, and GL drivers' allocations would trouble the leak
+    // checker of the sanitizer build.
+    const ScopedEnv renderer("SDL_RENDER_DRIVER", "software");
+    const ScopedEnv framebuffer("SDL_FRAMEBUFFER_ACCELERATION", "0");
     struct Case {
         const char* name;
         std::string resources;
