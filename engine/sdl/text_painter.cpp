@@ -121,11 +121,15 @@ TTF_Font* TextPainter::Font(int pixelSize, bool bold) {
     const bool ownBold = bold && !files_.bold.empty() && files_.bold != files_.regular &&
                          std::filesystem::is_regular_file(files_.bold, ec);
     const auto& file = ownBold ? files_.bold : files_.regular;
-    TTF_Font* font = TTF_OpenFont(file.string().c_str(), pixelSize);
+    // SDL_ttf opens with a blocking open: anything but a regular file (a pipe) is refused first.
+    const bool regular = std::filesystem::is_regular_file(file, ec);
+    TTF_Font* font = regular ? TTF_OpenFont(file.string().c_str(), pixelSize) : nullptr;
     if (!font) {
         if (!warned_)
             Log::Error(file.empty() ? std::string("no font found through fontconfig; text is not drawn")
-                                    : "cannot open font " + file.string() + ": " + TTF_GetError() + "; text is not drawn");
+                                    : "cannot open font " + file.string() + ": " +
+                                          (regular ? std::string(TTF_GetError()) : "it is not a regular file") +
+                                          "; text is not drawn");
         warned_ = true;
         return nullptr;
     }
