@@ -37,13 +37,18 @@ void AdsDressup::ShowRewardedToUnclockCurrentUnitorn(const ClothingItemPtr& item
 
 void AdsDressup::RewardedResultToUnclockCurrentUnitorn() {
     if (!cloth) return;
-    cloth->unlocked = true;
-    Log::Info(cloth->id);
+    ApplyUnlock(cloth, false);
+}
+
+void AdsDressup::ApplyUnlock(const ClothingItemPtr& item, bool alreadyRecorded) {
+    if (!item) return;
+    item->unlocked = true;
+    Log::Info(item->id);
     if (auto* gm = engine::Engine::Get().FindObjectOfType<GameManager>())
-        gm->OnChooseItem(cloth);
+        gm->OnChooseItem(item);
     else
-        Log::Warning("No wardrobe in this scene to put " + cloth->id + " on");
-    cloth->Save();
+        Log::Warning("No wardrobe in this scene to put " + item->id + " on");
+    if (!alreadyRecorded) item->Save();
     if (OnUnlockDress.HasSubscribers()) OnUnlockDress.Invoke();
 }
 

@@ -75,10 +75,12 @@ void UserDataService::TurnSavingOff(const std::string& why) {
 
 void UserDataService::SaveProgress() {
     Log::Info("SAVE PROGRESS");
+    lastWriteFailed_ = false;
     if (savingOff_) {
         Log::Warning("Not saved: saving is off for this run");
         return;
     }
     const auto result = engine::Files::WriteAtomic(SavePath(), savesData.ToText());
+    lastWriteFailed_ = !result.ok;
     if (!result.ok) Log::Error("Cannot write the save file, the previous one is kept: " + result.error);
 }

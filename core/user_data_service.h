@@ -25,6 +25,8 @@ public:
     // False once a save file that could not be read could not be moved aside either: writing would destroy
     // it, so nothing is written for the rest of the run and the window says so.
     bool SavingEnabled() const { return !savingOff_; }
+    // Whether the last SaveProgress tried to write the file and could not (saving off for the run is no failure).
+    bool LastWriteFailed() const { return lastWriteFailed_; }
 
 protected:
     void Awake() override;
@@ -36,5 +38,6 @@ private:
     void TurnSavingOff(const std::string& why);
 
     bool savingOff_ = false;
+    bool lastWriteFailed_ = false;
     bool read_ = false;  // Initialize has run: the held record is the player's
 };

@@ -51,7 +51,7 @@ engine::Routine Map::StartSequence() {
         else
             Log::Error("No backdrop item " + current.backId + " in the wardrobe");
     }
-    if (money) money->text = std::to_string(SaveManager::GetMoney());
+    ShowMoney();
     if (completed) completed->object().SetActive(false);
     if (adsUnlock) {
         adsUnlock->OnBecomeActive.Subscribe(this, &Map::PauseTimer);
@@ -177,4 +177,8 @@ void Map::OnComplted() {
     if (money && money->object().parent()) money->object().parent()->SetActive(false);
     // The contest takes some seconds: time enough to decode what the next map shows before it is asked for.
     PrefetchNextLevel();
+}
+
+void Map::ShowMoney() {
+    if (money) money->text = std::to_string(SaveManager::GetMoney());
 }

@@ -50,6 +50,8 @@ public:
     bool timerIsRunning = false;
 
     void OnStart();
+    // The money panel shows the record's money now (after a purchase, say).
+    void ShowMoney();
     void OnComplted();
     // Decodes ahead what the reload after the contest shows first (the backdrops the level choice can pick
     // and the theme picture): for both outcomes while the contest runs, then for the one that came out.
