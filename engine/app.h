@@ -55,6 +55,15 @@ public:
     const std::string& PackageIdentifier() const { return packageIdentifier_; }
     void SetPackageIdentifier(std::string id) { packageIdentifier_ = std::move(id); }
 
+    // The system's clipboard, as text; without a platform, one kept here for the run.
+    struct Clipboard {
+        std::function<void(const std::string&)> set;
+        std::function<std::string()> get;
+    };
+    void SetClipboardText(const std::string& text);
+    std::string ClipboardText() const;
+    void SetClipboard(Clipboard clipboard) { clipboard_ = std::move(clipboard); }
+
     // In pixels; the platform keeps it current as the window changes.
     Vec2 ScreenSize() const { return screenSize_; }
     void SetScreenSize(Vec2 size) { screenSize_ = size; }
@@ -106,6 +115,8 @@ private:
     std::shared_ptr<HttpClient> http_;
     ImageDecoder decoder_;
     std::vector<std::function<void()>> failLater_;  // completions for the next poll
+    Clipboard clipboard_;
+    std::string ownClipboard_;
 };
 
 }  // namespace engine

@@ -93,6 +93,12 @@ void BuildLooksPanel(Object* root, GameManager* gm, Object* controls) {
         if (p) p->SaveCurrent();
     });
     panel->message = Text("Message", card, {40, 262, 900, 70}, {.size = 32, .color = {150, 40, 110, 255}});
+    // A look someone passed on, from the clipboard.
+    auto* paste = Button("Paste", card, {30, 40, 200, 80}, {.sprite = "ui/button_small"});
+    Text("Label", &paste->object(), {0, 0, 200, 80}, {.text = "PASTE", .size = 36, .bold = true});
+    paste->onClick.Subscribe([p = Ref<LooksPanel>(panel)] {
+        if (p) p->Paste();
+    });
 
     // Twelve places, four to a row: a portrait, the name, a small delete button.
     Object* grid = Node("Grid", card, {30, 340, 920, 1150});
@@ -110,6 +116,12 @@ void BuildLooksPanel(Object* root, GameManager* gm, Object* controls) {
         auto* del = Button("Delete", &tile->object(), {168, 4, 48, 48}, {.sprite = "ui/close"});
         del->onClick.Subscribe([p = Ref<LooksPanel>(panel), i] {
             if (p) p->Delete(i);
+        });
+        // Its code on the clipboard, to pass the look on.
+        auto* copy = Button("Copy", &tile->object(), {4, 4, 100, 48}, {.sprite = "ui/button_small"});
+        Text("Label", &copy->object(), {0, 0, 100, 48}, {.text = "COPY", .size = 24, .bold = true});
+        copy->onClick.Subscribe([p = Ref<LooksPanel>(panel), i] {
+            if (p) p->Copy(i);
         });
         panel->tiles.push_back(t);
     }

@@ -261,6 +261,16 @@ void Platform::Install(Engine& engine) {
     app.SetUrlOpener([](const std::string& url) {
         if (SDL_OpenURL(url.c_str()) != 0) Log::Warning("cannot open " + url + ": " + SDL_GetError());
     });
+    app.SetClipboard({[](const std::string& text) {
+                          if (SDL_SetClipboardText(text.c_str()) != 0)
+                              Log::Warning(std::string("cannot put text on the clipboard: ") + SDL_GetError());
+                      },
+                      []() -> std::string {
+                          char* text = SDL_GetClipboardText();
+                          std::string out = text ? text : "";
+                          SDL_free(text);
+                          return out;
+                      }});
     const Letterbox box = CanvasBox();
     app.SetScreenSize({static_cast<float>(box.width), static_cast<float>(box.height)});
     InstallResourceDecoder(engine.Service<Resources>());
