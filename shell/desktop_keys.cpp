@@ -76,7 +76,8 @@ void DesktopKeys::Move(engine::ui::FocusDirection d) {
     const bool wasShown = ui.FocusShown() && FocusedButton();
     engine::ui::Button* from = EnsureFocus();
     if (!wasShown || !from) return;
-    if (auto* next = engine::ui::NearestInDirection(from->object(), d, engine::ui::FocusCandidates())) Focus(*next);
+    if (auto* next = engine::ui::NearestInDirection(from->object(), d, engine::ui::FocusCandidates(&from->object())))
+        Focus(*next);
 }
 
 void DesktopKeys::Press(bool mainIfHidden) {
@@ -103,7 +104,7 @@ void DesktopKeys::Update() {
     using Key = engine::Input::Key;
     using Dir = engine::ui::FocusDirection;
     // The ring never stays on a button the keys cannot press (a panel came over it, its screen went).
-    if (ui.FocusShown() && !FocusedButton()) EnsureFocus();
+    if (ui.FocusWanted() && !FocusedButton()) EnsureFocus();
     for (const auto& k : input.FrameKeys()) {
         if (!k.down || k.ctrl) continue;
         const bool arrow = k.key == Key::Up || k.key == Key::Down || k.key == Key::Left || k.key == Key::Right;

@@ -47,6 +47,8 @@ public:
     Object* Focused() const;
     void SetFocus(Object* object) { focused_ = object; }
     bool FocusShown() const { return focusShown_ && Focused(); }
+    // The ring is wanted (keys were used since the last mouse move or touch), though its object may be gone.
+    bool FocusWanted() const { return focusShown_; }
     void ShowFocus(bool shown) { focusShown_ = shown; }
 
     // Scroll views register themselves when they wake, so finding the viewports walks no component list.

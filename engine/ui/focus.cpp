@@ -27,10 +27,13 @@ ScrollView* EnclosingScrollView(const Object* o) {
     return nullptr;
 }
 
-void Collect(Object& o, std::vector<Button*>& out) {
+bool Reached(const Button& b) { return ButtonFor(HitTest(CenterOf(&b.object()))) == &b; }
+
+void Collect(Object& o, const ScrollView* list, std::vector<Button*>& out) {
     if (!o.activeSelf() || o.IsPendingDestroy()) return;
-    if (auto* b = o.GetComponent<Button>(); b && IsFocusable(*b)) out.push_back(b);
-    for (const auto& c : o.children()) Collect(*c, out);
+    if (auto* b = o.GetComponent<Button>(); b && IsFocusable(*b))
+        if (Reached(*b) || (list && EnclosingScrollView(&o) == list)) out.push_back(b);
+    for (const auto& c : o.children()) Collect(*c, list, out);
 }
 
 }  // namespace
@@ -38,8 +41,8 @@ void Collect(Object& o, std::vector<Button*>& out) {
 bool IsFocusable(const Button& b) {
     const Object& o = b.object();
     if (!o.activeInHierarchy() || o.IsPendingDestroy() || !b.IsActiveAndEnabled() || !b.IsInteractable()) return false;
+    if (Reached(b)) return true;
     const Vec2 centre = CenterOf(&o);
-    if (ButtonFor(HitTest(centre)) == &b) return true;
     // Out of sight in a list: focusable while a tap inside the list's view reaches the list (no panel over it).
     const ScrollView* sv = EnclosingScrollView(&o);
     if (!sv || !sv->content || !Inside(&o, sv->content.get())) return false;
@@ -50,9 +53,11 @@ bool IsFocusable(const Button& b) {
     return hit && Inside(hit, &sv->object());
 }
 
-std::vector<Button*> FocusCandidates() {
+std::vector<Button*> FocusCandidates(const Object* from) {
+    const ScrollView* list = from ? EnclosingScrollView(from) : nullptr;
+    if (list && (!list->content || !Inside(from, list->content.get()))) list = nullptr;
     std::vector<Button*> out;
-    for (const auto& root : Engine::Get().Roots()) Collect(*root, out);
+    for (const auto& root : Engine::Get().Roots()) Collect(*root, list, out);
     return out;
 }
 

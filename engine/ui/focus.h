@@ -18,9 +18,10 @@ class Button;
 enum class FocusDirection { Up, Down, Left, Right };
 
 // Buttons a key may focus now: active, enabled and interactable, and reached by a tap at their centre (so none
-// under a panel's shade), or lying in a scroll view's content where a tap inside that view reaches the view (a
-// list's items out of sight count: focusing one scrolls it in). In tree order.
-std::vector<Button*> FocusCandidates();
+// under a panel's shade). A list's items out of sight count too while the focus is in that list (`from`), so the
+// arrows run along it, scrolling it; from elsewhere the ring goes to what is in sight. In tree order.
+std::vector<Button*> FocusCandidates(const Object* from = nullptr);
+// Reached by a tap at its centre, or lying out of sight in a list whose view a tap reaches (no panel over it).
 bool IsFocusable(const Button& button);
 
 // Of `candidates`, the nearest whose centre lies in direction `d` from `from`'s centre (the distance across the
