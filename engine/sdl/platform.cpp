@@ -132,7 +132,15 @@ struct Gamepads {
     ~Gamepads() {
         for (auto& [id, pad] : open) SDL_GameControllerClose(pad);
         if (virtualJoystick) SDL_JoystickClose(virtualJoystick);
-        if (virtualDevice >= 0) SDL_JoystickDetachVirtual(virtualDevice);
+        if (virtualDevice >= 0) DetachVirtual();
+    }
+    // The device index may have moved as other pads came and went: find ours again (we plug in only one).
+    static void DetachVirtual() {
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+            if (SDL_JoystickIsVirtual(i)) {
+                SDL_JoystickDetachVirtual(i);
+                return;
+            }
     }
 };
 
@@ -287,12 +295,7 @@ void Platform::UnplugVirtualPad() {
     if (pads_->virtualDevice < 0) return;
     if (pads_->virtualJoystick) SDL_JoystickClose(pads_->virtualJoystick);
     pads_->virtualJoystick = nullptr;
-    // The device index may have moved as other pads came and went: find ours again.
-    for (int i = 0; i < SDL_NumJoysticks(); ++i)
-        if (SDL_JoystickIsVirtual(i)) {
-            SDL_JoystickDetachVirtual(i);
-            break;
-        }
+    Gamepads::DetachVirtual();
     pads_->virtualDevice = -1;
 }
 

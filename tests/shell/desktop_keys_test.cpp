@@ -206,6 +206,16 @@ TEST_F(DesktopTest, TheFirstArrowShowsARingOnTheMainButtonArrowsMoveItToTheNeare
     Press(Key::Down);
     EXPECT_TRUE(RingShown());
     EXPECT_EQ(Focused(), world.Find(shoes));
+    // A touch hides it too (a finger on the backdrop above her head, where nothing is pressed).
+    const auto fraction = [&](engine::Vec2 canvas) {
+        const auto w = platform->CanvasBox().ToWindow(canvas);
+        return engine::Vec2{w.x / static_cast<float>(platform->WindowWidth()),
+                            w.y / static_cast<float>(platform->WindowHeight())};
+    };
+    platform->InjectFinger(engine::Input::PointerEvent::Type::Down, fraction({540, 230}));
+    platform->InjectFinger(engine::Input::PointerEvent::Type::Up, fraction({540, 230}));
+    Frame();
+    EXPECT_FALSE(RingShown());
 }
 
 TEST_F(DesktopTest, APanelOverTheRingTakesItAndUpLeavesATextFieldForItsButtons) {
