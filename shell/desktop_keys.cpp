@@ -65,6 +65,8 @@ engine::ui::Button* DesktopKeys::EnsureFocus() {
     engine::ui::UiSystem::Get().ShowFocus(true);
     if (auto* b = FocusedButton()) return b;
     engine::ui::Button* next = MainButton();
+    for (const char* name : kPanelButtons)
+        if (!next) next = Reachable(name);
     if (!next) next = engine::ui::NearestTo(lastFocus, engine::ui::FocusCandidates());
     if (next) Focus(*next);
     return next;

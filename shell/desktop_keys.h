@@ -18,6 +18,9 @@ class DesktopKeys : public engine::ComponentOf<DesktopKeys> {
 public:
     // The main buttons by object name, first match wins among those a click at their centre would press.
     static constexpr const char* kMainButtons[] = {"Start", "Completed", "Later", "TryAgain", "Play"};
+    // Where the ring goes first on a panel with none of those: the daily reward's take, a rewarded advert's
+    // GET REWARD.
+    static constexpr const char* kPanelButtons[] = {"Take", "Complete"};
 
     // The button Enter would press now, or none.
     static engine::ui::Button* MainButton();
