@@ -75,7 +75,7 @@ bool SaveManager::Purchase(const std::string& itemId, int price) {
     auto& names = AccessoryNames();
     names.push_back(itemId);
     AddMoney(-price);
-    if (auto* store = UserDataService::Instance.get(); store && store->LastWriteFailed()) {
+    if (auto* store = UserDataService::Instance.get(); store && store->SavingFails()) {
         // The file still holds neither; so must the record, or a later save would write the purchase after all.
         Record().money += price;
         names.pop_back();

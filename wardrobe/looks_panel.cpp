@@ -1,6 +1,7 @@
 #include "wardrobe/looks_panel.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/app.h"
 #include "engine/engine.h"
@@ -20,7 +21,16 @@ namespace Log = engine::Log;
 void LooksPanel::LoadOnce() {
     if (loaded_) return;
     loaded_ = true;
-    store_.Load();
+    // Item id to slot, looked up once per id of the file.
+    std::unordered_map<std::string, std::string> slots;
+    if (gm)
+        for (const auto& item : gm->clothes)
+            if (item && item->categoryName != "bg" && gm->SlotFor(item->categoryName))
+                slots.emplace(item->id, item->categoryName);
+    store_.Load([&slots](const std::string& id) -> std::string {
+        const auto it = slots.find(id);
+        return it == slots.end() ? std::string() : it->second;
+    });
 }
 
 void LooksPanel::Say(const std::string& text) {
@@ -152,13 +162,19 @@ void LooksPanel::Paste() {
         Say(why);
         return;
     }
-    // Items this wardrobe does not have (a newer game's, say) are left out of the saved look.
-    std::vector<std::string> unknown;
+    // Items this wardrobe does not have (a newer game's, say) are left out of the saved look, and so is a
+    // second item for one slot (a look holds one per slot, as the file keeps it).
+    std::vector<std::string> unknown, slotsTaken;
     std::erase_if(look->items, [&](const std::string& id) {
         auto item = gm->FindItem(id);
-        const bool known = item && item->categoryName != "bg";
-        if (!known) unknown.push_back(id);
-        return !known;
+        const bool known = item && item->categoryName != "bg" && gm->SlotFor(item->categoryName);
+        if (!known) {
+            unknown.push_back(id);
+            return true;
+        }
+        if (std::find(slotsTaken.begin(), slotsTaken.end(), item->categoryName) != slotsTaken.end()) return true;
+        slotsTaken.push_back(item->categoryName);
+        return false;
     });
     if (look->items.empty()) {
         Say("None of the items of that look are in this wardrobe");
@@ -207,12 +223,14 @@ engine::SpritePtr LooksPanel::Portrait(const SavedLook& look) {
     // Back to front as the slots are layered on the girl.
     std::vector<engine::SpritePtr> held;
     if (figure) held.push_back(figure);
+    // One picture per slot whatever the look holds, so a portrait costs the same for any file.
     for (const auto& slot : gm->clothImages) {
         if (!slot) continue;
         for (const auto& id : look.items) {
             auto item = gm->FindItem(id);
-            if (item && item->categoryName == slot->object().name())
-                if (auto s = engine::Resources::Get().LoadSprite(item->GetPath())) held.push_back(s);
+            if (!item || item->categoryName != slot->object().name()) continue;
+            if (auto s = engine::Resources::Get().LoadSprite(item->GetPath())) held.push_back(s);
+            break;
         }
     }
     std::vector<engine::Picture> crops;
