@@ -296,6 +296,13 @@ TEST_F(LooksTest, ACopiedLookTravelsAsACodeAndAPastedOneKeepsOnlyWhatThisWardrob
         EXPECT_EQ(Worn("shoes"), "shoes_1");
     }
     EXPECT_EQ(File()["looks"].size(), 3u);
+
+    // A look holds one item per slot: a second dress in a code is left out.
+    app.SetClipboardText(look_code::Encode({"Two", {"dress_1", "hair_1", "dress_2"}}));
+    world->Click(kPanel + "Paste");
+    EXPECT_EQ(Message(), "Pasted \"Two\"");
+    EXPECT_EQ(File()["looks"][3]["items"], nlohmann::json::parse(R"(["dress_1", "hair_1"])"));
+    EXPECT_EQ(Worn("hair"), "hair_1");
 }
 
 std::vector<fs::path> LooksKeptBeside(const fs::path& dir) {
