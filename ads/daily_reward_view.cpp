@@ -6,6 +6,7 @@
 #include "ads/daily_reward_service.h"
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/ui/overlay.h"
 #include "levels/contest_calls.h"
 
 namespace Log = engine::Log;
@@ -18,6 +19,10 @@ void DailyRewardView::Awake() {
     ContestCalls::showDailyRewardIfNeed = [] {
         if (auto* view = Instance.get()) view->ShowIfNeed();
     };
+    // Open over the contest's outcome, it takes the back key; back closes it, leaving the reward due.
+    engine::ui::MakeOverlay(object(), [self = engine::Ref<DailyRewardView>(this)] {
+        if (self) self->Hide();
+    });
     object().SetActive(false);
 }
 

@@ -305,7 +305,7 @@ int Run(const Options& options) {
                 auto changed = engine::AdNetworkSettings::Parse(answer, network.settings, why);
                 if (!changed) return false;
                 network.settings = *changed;
-                engine::Log::Info("ads " + answer + ": the ad network's settings changed");
+                engine::Log::Info("ads " + engine::Log::Outside(answer) + ": the ad network's settings changed");
                 return true;
             }
             const auto result = engine::AdNetworkSettings::ParseResult(answer);
@@ -313,7 +313,7 @@ int Run(const Options& options) {
                 *why = "not an answer the ad network knows";
                 return false;
             }
-            engine::Log::Info("ads " + answer + ": " +
+            engine::Log::Info("ads " + engine::Log::Outside(answer) + ": " +
                               (engine::AdNetwork::Get().IsShowing() ? "the advert on screen ends so"
                                                                     : "the next advert ends so"));
             return true;

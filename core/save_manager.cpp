@@ -142,8 +142,7 @@ engine::LocalDateTime SaveManager::ParseDate(const std::string& text) {
     constexpr std::size_t kLongest = 64;
     engine::LocalDateTime t;
     if (text.size() <= kLongest && ReadDate(text, t) && t.IsValid()) return t;
-    const std::string shown = text.size() <= kLongest ? text : text.substr(0, kLongest) + "...";
-    engine::Log::Warning("ExitDate \"" + shown + "\" is no date (" + std::to_string(text.size()) +
+    engine::Log::Warning("ExitDate \"" + engine::Log::Outside(text, kLongest) + "\" is no date (" + std::to_string(text.size()) +
                          " characters); reading it as 01.01.1970 0:00:00");
     return {};
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/engine.h"
@@ -28,6 +29,12 @@ public:
     using UrlOpener = std::function<void(const std::string&)>;
     using PngEncoder = std::function<std::vector<std::uint8_t>(const Picture&)>;
     using ImageDecoder = std::function<std::optional<Picture>(const std::string& bytes)>;
+    // Decodes downloaded bytes, giving the decoder's own reason on refusal; runs on a worker thread.
+    using DownloadDecoder = std::function<std::optional<Picture>(const std::string& bytes, std::string* error)>;
+    // The width and height a picture's header states, read without decoding; nullopt when it cannot tell.
+    using HeaderReader = std::function<std::optional<std::pair<std::uint32_t, std::uint32_t>>(const std::string&)>;
+    // Downloaded pictures larger than this a side are refused on their header, before any decoding.
+    static constexpr std::uint32_t kMaxDownloadSide = 2048;
 
     static constexpr std::string_view kDefaultPackageIdentifier = "com.modavel.dressup";
     static constexpr std::string_view kMarketPrefix = "market://details?id=";
@@ -91,12 +98,21 @@ public:
     HttpClient* Http() const { return http_.get(); }
     void SetHttp(std::shared_ptr<HttpClient> client) { http_ = std::move(client); }
     void SetImageDecoder(ImageDecoder decoder) { decoder_ = std::move(decoder); }
+    void SetDownloadDecoder(DownloadDecoder decoder, HeaderReader header) {
+        downloadDecoder_ = std::move(decoder);
+        headerReader_ = std::move(header);
+    }
     // GET through the client. Without one the request fails with "no network" at the next poll, never inside
     // the call, like every other completion.
     void HttpGet(const std::string& url, HttpCallback done);
     // GETs a picture and decodes it: nullopt and the reason on any failure (transfer, status, not an image).
+    // The picture is decoded on a worker thread and handed over at a later poll on the main thread; one past
+    // kMaxDownloadSide a side is refused on its header first. Given a size, it is kept no larger than that
+    // (the size it is shown at). A refusal gives the decoder's own reason.
     using ImageDone = std::function<void(std::optional<Picture>, const std::string& error)>;
-    void GetImage(const std::string& url, ImageDone done);
+    void GetImage(const std::string& url, ImageDone done, int fitWidth = 0, int fitHeight = 0);
+    // Pictures being decoded off the main thread.
+    std::size_t DecodesInFlight() const { return decoding_.size(); }
     // Runs at Hook::Input: the client's completions and the failures kept for this poll.
     void PollNetwork();
 
@@ -115,6 +131,10 @@ private:
     std::shared_ptr<HttpClient> http_;
     ImageDecoder decoder_;
     std::vector<std::function<void()>> failLater_;  // completions for the next poll
+    DownloadDecoder downloadDecoder_;
+    HeaderReader headerReader_;
+    struct Decoding;
+    std::vector<std::shared_ptr<Decoding>> decoding_;
     Clipboard clipboard_;
     std::string ownClipboard_;
 };

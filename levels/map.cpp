@@ -19,6 +19,17 @@
 
 namespace Log = engine::Log;
 
+void Map::ShowMoney() {
+    const int now = SaveManager::GetMoney();
+    if (!money || now == shownMoney_) return;
+    shownMoney_ = now;
+    money->text = std::to_string(now);
+}
+
+void Map::Update() {
+    if (started_) ShowMoney();
+}
+
 void Map::Start() { StartRoutine(StartSequence()); }
 
 int Map::DoneIndex() const { return std::clamp(currenrLevelIndex - 1, 0, std::max(currentLevelCount, 0)); }
@@ -52,6 +63,7 @@ engine::Routine Map::StartSequence() {
             Log::Error("No backdrop item " + current.backId + " in the wardrobe");
     }
     ShowMoney();
+    started_ = true;
     if (completed) completed->object().SetActive(false);
     if (adsUnlock) {
         adsUnlock->OnBecomeActive.Subscribe(this, &Map::PauseTimer);
@@ -177,8 +189,4 @@ void Map::OnComplted() {
     if (money && money->object().parent()) money->object().parent()->SetActive(false);
     // The contest takes some seconds: time enough to decode what the next map shows before it is asked for.
     PrefetchNextLevel();
-}
-
-void Map::ShowMoney() {
-    if (money) money->text = std::to_string(SaveManager::GetMoney());
 }

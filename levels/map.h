@@ -50,8 +50,6 @@ public:
     bool timerIsRunning = false;
 
     void OnStart();
-    // The money panel shows the record's money now (after a purchase, say).
-    void ShowMoney();
     void OnComplted();
     // Decodes ahead what the reload after the contest shows first (the backdrops the level choice can pick
     // and the theme picture): for both outcomes while the contest runs, then for the one that came out.
@@ -65,8 +63,13 @@ public:
 
 protected:
     void Start() override;
+    // The money text follows the record: a payment that lands later (an advert's report) shows at once.
+    void Update() override;
 
 private:
+    void ShowMoney();
+    long long shownMoney_ = -1LL << 40;
+    bool started_ = false;  // the level's start has shown the money once
     engine::Routine StartSequence();
     engine::Routine BlinkImage();
     engine::SpritePtr ThemeSprite() const;

@@ -12,10 +12,9 @@
 #include "engine/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/overlay.h"
 #include "engine/ui/text.h"
 #include "levels/fight_manager.h"
-#include "levels/map.h"
-#include "shell/back_button_manager.h"
 #include "wardrobe/category_button.h"
 #include "wardrobe/game_manager.h"
 
@@ -62,13 +61,11 @@ void BoutiquePanel::Say(const std::string& text) {
 }
 
 void BoutiquePanel::Open() {
-    if (!object().activeSelf()) {
-        if (auto* back = BackButtonManager::inst.get()) backBefore_ = back->action;
-        object().SetActive(true);
-    }
-    BackButtonManager::SetAction([self = engine::Ref<BoutiquePanel>(this)] {
+    // Open over the dressing screen, it takes the back key until it closes.
+    engine::ui::MakeOverlay(object(), [self = engine::Ref<BoutiquePanel>(this)] {
         if (self) self->Close();
     });
+    object().SetActive(true);
     category_ = CategoryToShow();
     page_ = 0;
     Say("");
@@ -78,8 +75,6 @@ void BoutiquePanel::Open() {
 void BoutiquePanel::Close() {
     if (!object().activeSelf()) return;
     object().SetActive(false);
-    if (backBefore_) BackButtonManager::SetAction(std::move(backBefore_));
-    backBefore_ = nullptr;
 }
 
 void BoutiquePanel::NextPage(int step) {
@@ -117,7 +112,6 @@ bool BoutiquePanel::Buy(const std::string& id) {
         item->unlocked = true;
         if (gm) gm->OnChooseItem(item);
     }
-    if (auto* map = engine::Engine::Get().FindObjectOfType<Map>()) map->ShowMoney();
     Say("Bought " + id + ": it is yours");
     Refresh();
     return true;

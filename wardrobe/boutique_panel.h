@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,5 +57,4 @@ private:
 
     std::string category_;
     std::size_t page_ = 0;
-    std::function<void()> backBefore_;
 };

@@ -65,7 +65,7 @@ void GameManager::Start() {
         if (it != girls.end())
             girl->sprite = *it;
         else
-            Log::Error("No girl figure named " + girlName + "; the figure keeps its picture");
+            Log::Error("No girl figure named " + Log::Outside(girlName) + "; the figure keeps its picture");
         // The other figures are names here; pixels the menu's cards left decoded are let go.
         for (const auto& s : girls)
             if (s && s != girl->sprite) s->DropPixels();

@@ -11,7 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
-#include "shell/back_button_manager.h"
+#include "engine/ui/overlay.h"
 #include "wardrobe/cloth_image.h"
 #include "wardrobe/game_manager.h"
 #include "wardrobe/look_code.h"
@@ -39,13 +39,11 @@ void LooksPanel::Say(const std::string& text) {
 
 void LooksPanel::Open() {
     LoadOnce();
-    if (!object().activeSelf()) {
-        if (auto* back = BackButtonManager::inst.get()) backBefore_ = back->action;
-        object().SetActive(true);
-    }
-    BackButtonManager::SetAction([self = engine::Ref<LooksPanel>(this)] {
+    // Open over the dressing screen, it takes the back key until it closes.
+    engine::ui::MakeOverlay(object(), [self = engine::Ref<LooksPanel>(this)] {
         if (self) self->Close();
     });
+    object().SetActive(true);
     Say(store_.writable() ? "" : "Looks cannot be saved this run: Looks.json is damaged");
     Refresh();
     if (nameField) nameField->Focus();
@@ -55,8 +53,6 @@ void LooksPanel::Close() {
     if (!object().activeSelf()) return;
     if (nameField) nameField->Blur();
     object().SetActive(false);
-    if (backBefore_) BackButtonManager::SetAction(std::move(backBefore_));
-    backBefore_ = nullptr;
 }
 
 std::vector<std::string> LooksPanel::CurrentItems() const {

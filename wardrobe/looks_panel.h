@@ -65,5 +65,4 @@ private:
 
     LooksStore store_;
     std::map<std::string, engine::SpritePtr> portraits_;  // by figure and items
-    std::function<void()> backBefore_;
 };

@@ -417,6 +417,8 @@ void Platform::Install(Engine& engine) {
     InstallResourceDecoder(engine.Service<Resources>());
     app.SetPngEncoder([](const Picture& p) { return EncodePng(p); });
     app.SetImageDecoder([](const std::string& bytes) { return DecodeImage(bytes); });
+    // Downloads (promotion icons) may be WebP too; the header is read first so a huge one is never decoded.
+    InstallDownloadDecoder(app);
     if (!app.Http()) app.SetHttp(std::make_shared<CurlHttpClient>());
 }
 

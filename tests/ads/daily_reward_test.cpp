@@ -336,7 +336,10 @@ TEST_F(DailyRewardTest, LeavingTheSceneOnTheOffersDayDropsItForThatDayOnly) {
     LaunchWith(SavesYG{});
     PlayContest();
     ASSERT_TRUE(PanelShown());
-    // Away to the menu without taking it: leaving stores today. Then play again.
+    // Away to the menu without taking it: leaving stores today. Then play again. The panel on top takes the
+    // first back; the next one leaves.
+    world.Back();
+    EXPECT_FALSE(PanelShown());
     world.Back();
     ASSERT_TRUE(world.WaitForScene(scenes::kMenuScene));
     world.Step();
