@@ -73,6 +73,15 @@ void DailyRewardView::GrantToCurrent() {
     m_current = nullptr;
 }
 
+void DailyRewardView::TakeAndClose() {
+    if (m_current) {
+        if (m_rewardService) m_rewardService->GrantReward();
+        m_current->SetActive(true, false);
+        m_current = nullptr;
+    }
+    Hide();
+}
+
 engine::Routine DailyRewardView::GrantSequence(engine::Ref<DailyRewardItemView> tile) {
     if (tile) {
         const auto running = tile->StartRoutine(tile->GrantTodayReward());

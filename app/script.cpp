@@ -625,10 +625,18 @@ std::string ScriptRunner::Dump(const std::string& file) {
     return r.ok ? std::string{} : r.error;
 }
 
-std::string ScriptRunner::Shot(const std::string& file) {
+std::string ScriptRunner::Shot(const std::string& argument) {
+    // "shot FILE.png window": the whole window, the letterbox's bars included.
+    constexpr std::string_view kWindow = " window";
+    const bool window = argument.size() > kWindow.size() && argument.ends_with(kWindow);
+    const std::string file = window ? argument.substr(0, argument.size() - kWindow.size()) : argument;
     // Shared, not a reference: the capture outlives this call if the app closes first.
     auto frame = std::make_shared<engine::Picture>();
-    engine::App::Install(engine_).RequestCapture([frame](engine::Picture p) { *frame = std::move(p); });
+    auto keep = [frame](engine::Picture p) { *frame = std::move(p); };
+    if (window)
+        engine::App::Install(engine_).RequestWindowCapture(keep);
+    else
+        engine::App::Install(engine_).RequestCapture(keep);
     if (!StepFrames(1)) return {};
     if (frame->empty()) return "no frame was drawn to capture";
     const auto png = engine::EncodePng(*frame);

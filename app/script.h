@@ -117,7 +117,7 @@ private:
     // Drags the nearest scroll view around `target` until the target is wholly inside its viewport.
     std::string ScrollIntoView(engine::Object& target);
     std::string Dump(const std::string& file);
-    std::string Shot(const std::string& file);
+    std::string Shot(const std::string& argument);
     bool StepFrames(long long n);
 
     engine::Engine& engine_;

@@ -39,14 +39,23 @@ void App::RequestCapture(CaptureCallback done) {
     if (done) pending_.push_back(std::move(done));
 }
 
+void App::RequestCanvasCapture(CaptureCallback done) {
+    if (done) pendingCanvas_.push_back(std::move(done));
+}
+
 void App::DeliverCaptures() {
-    if (pending_.empty()) return;
     // A callback may ask for another capture; that one waits for the next frame.
-    auto waiting = std::move(pending_);
-    pending_.clear();
-    Picture frame = source_ ? source_() : Picture{};
-    for (std::size_t i = 0; i + 1 < waiting.size(); ++i) waiting[i](frame);
-    waiting.back()(std::move(frame));
+    auto deliver = [](std::vector<CaptureCallback>& list, const CaptureSource& source) {
+        if (list.empty()) return;
+        auto waiting = std::move(list);
+        list.clear();
+        Picture frame = source ? source() : Picture{};
+        for (std::size_t i = 0; i + 1 < waiting.size(); ++i) waiting[i](frame);
+        waiting.back()(std::move(frame));
+    };
+    deliver(pending_, source_);
+    deliver(pendingCanvas_, canvasSource_ ? canvasSource_ : source_);
+    deliver(pendingWindow_, windowSource_ ? windowSource_ : source_);
 }
 
 std::vector<std::uint8_t> App::EncodePng(const Picture& picture) const {

@@ -80,6 +80,17 @@ public:
     void RequestCapture(CaptureCallback done);
     std::size_t PendingCaptures() const { return pending_.size(); }
     void SetCaptureSource(CaptureSource source) { source_ = std::move(source); }
+    // The same frame drawn again at the canvas's full size (1080 x 1920), whatever the window's size: what a
+    // saved picture holds. Without a canvas source it is the frame as the window shows it.
+    void RequestCanvasCapture(CaptureCallback done);
+    std::size_t PendingCanvasCaptures() const { return pendingCanvas_.size(); }
+    void SetCanvasCaptureSource(CaptureSource source) { canvasSource_ = std::move(source); }
+    // The whole window, the letterbox's bars included (scripts' shots of a wide window). Without a window
+    // source it is the canvas part.
+    void RequestWindowCapture(CaptureCallback done) {
+        if (done) pendingWindow_.push_back(std::move(done));
+    }
+    void SetWindowCaptureSource(CaptureSource source) { windowSource_ = std::move(source); }
     // Runs at Hook::AfterDraw; reads the frame back once however many captures wait.
     void DeliverCaptures();
 
@@ -122,8 +133,8 @@ private:
     Vec2 screenSize_{1080, 1920};
     std::vector<std::string> openedUrls_;
     UrlOpener opener_;
-    CaptureSource source_;
-    std::vector<CaptureCallback> pending_;
+    CaptureSource source_, canvasSource_, windowSource_;
+    std::vector<CaptureCallback> pending_, pendingCanvas_, pendingWindow_;
     std::string storePage_{kDefaultStorePage};
     std::string privacyPolicy_{kDefaultPrivacyPolicy};
     PngEncoder encoder_;

@@ -110,9 +110,10 @@ void BuildLooksPanel(Object* root, GameManager* gm, Object* controls) {
         });
         LooksPanel::Tile t;
         t.root = &tile->object();
-        t.portrait = Image("Portrait", &tile->object(), {20, 12, 180, 300},
+        t.portrait = Image("Portrait", &tile->object(), {30, 10, 160, 264},
                            {.preserveAspect = true, .raycastTarget = false});
-        t.name = Text("LookName", &tile->object(), {6, 312, 208, 52}, {.size = 28, .bold = true});
+        // Two short lines inside the card (a long name ends in an ellipsis), clear of its rounded corners.
+        t.name = Text("LookName", &tile->object(), {16, 278, 188, 72}, {.size = 20, .bold = true});
         auto* del = Button("Delete", &tile->object(), {168, 4, 48, 48}, {.sprite = "ui/close"});
         del->onClick.Subscribe([p = Ref<LooksPanel>(panel), i] {
             if (p) p->Delete(i);
@@ -125,6 +126,10 @@ void BuildLooksPanel(Object* root, GameManager* gm, Object* controls) {
         });
         panel->tiles.push_back(t);
     }
+    // Over the empty grid, what to do.
+    panel->emptyHint = Text("EmptyHint", card, {60, 600, 860, 200},
+                            {.text = "No saved looks yet.\nName this outfit and press SAVE", .size = 44,
+                             .color = {120, 60, 110, 255}});
     panelRoot->SetActive(false);
 
     auto* looks = Button("Looks", controls, {4, 760, 160, 100}, {.sprite = "ui/button_small"});

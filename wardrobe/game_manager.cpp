@@ -273,6 +273,8 @@ engine::Routine GameManager::LerpCategoriesScroll() {
         setPos(t / 0.35f, 1 - t / 0.35f);
         co_await engine::NextFrame{};
     }
+    // The last frame stops short of the start; the list opens with its first tile whole.
+    setPos(1, 0);
     categoriesHint_ = {};
     ShowCategory("dress");
 }

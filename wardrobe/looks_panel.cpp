@@ -242,15 +242,66 @@ engine::SpritePtr LooksPanel::Portrait(const SavedLook& look) {
     return sprite;
 }
 
+std::string LooksPanel::CardName(const std::string& name) {
+    // Eight letters fit a line of the card at its size even when every one is a W; words run on by lines,
+    // a longer word is cut, and what does not fit two lines ends in an ellipsis.
+    constexpr std::size_t kLine = 8, kLines = 2;
+    std::vector<std::string> chars;  // UTF-8 characters
+    for (std::size_t i = 0; i < name.size();) {
+        std::size_t n = 1;
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (c >= 0xf0) n = 4;
+        else if (c >= 0xe0) n = 3;
+        else if (c >= 0xc0) n = 2;
+        chars.push_back(name.substr(i, n));
+        i += n;
+    }
+    std::vector<std::vector<std::string>> lines(1);
+    bool cut = false;
+    for (std::size_t i = 0; i < chars.size() && !cut;) {
+        std::size_t end = i;  // the word from i
+        while (end < chars.size() && chars[end] != " ") ++end;
+        const std::size_t word = end - i;
+        auto& line = lines.back();
+        const std::size_t need = (line.empty() ? 0 : 1) + word;
+        if (line.size() + need <= kLine) {
+            if (!line.empty()) line.push_back(" ");
+            line.insert(line.end(), chars.begin() + static_cast<long>(i), chars.begin() + static_cast<long>(end));
+        } else if (!line.empty() && lines.size() < kLines && word <= kLine) {
+            lines.push_back({chars.begin() + static_cast<long>(i), chars.begin() + static_cast<long>(end)});
+        } else {
+            // The word does not fit: as much of it as the line holds, then the ellipsis.
+            if (!line.empty() && lines.size() < kLines) lines.push_back({});
+            auto& last = lines.back();
+            if (!last.empty()) last.push_back(" ");
+            while (last.size() + 1 < kLine && i < end) last.push_back(chars[i++]);
+            while (last.size() + 1 > kLine) last.pop_back();  // room for the ellipsis
+            cut = true;
+            break;
+        }
+        i = end;
+        while (i < chars.size() && chars[i] == " ") ++i;
+    }
+    std::string out;
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        if (l > 0) out += " ";
+        for (const auto& c : lines[l]) out += c;
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    if (cut) out += "\u2026";
+    return out;
+}
+
 void LooksPanel::Refresh() {
     const auto& looks = store_.looks();
+    if (emptyHint) emptyHint->object().SetActive(looks.empty());
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         auto& tile = tiles[i];
         if (!tile.root) continue;
         const bool used = i < looks.size();
         tile.root->SetActive(used);
         if (!used) continue;
-        if (tile.name) tile.name->text = looks[i].name;
+        if (tile.name) tile.name->text = CardName(looks[i].name);
         if (tile.portrait) tile.portrait->sprite = Portrait(looks[i]);
     }
 }

@@ -35,7 +35,10 @@ public:
     engine::Ref<GameManager> gm;
     engine::Ref<engine::ui::TextField> nameField;
     engine::Ref<engine::ui::Text> message;
+    engine::Ref<engine::ui::Text> emptyHint;  // shown over the empty grid: what to do
     std::vector<Tile> tiles;  // one per place, LooksStore::kMaxLooks
+    // A look's name as its card shows it: at most two short lines, ended with an ellipsis when longer.
+    static std::string CardName(const std::string& name);
 
     void Open();
     void Close();

@@ -3,15 +3,18 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <string>
 
 #include "engine/app.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/sdl/curl_http_client.h"
+#include "engine/sdl/desktop_scale.h"
 #include "engine/sdl/image_codec.h"
 #include "engine/sdl/sdl_renderer.h"
 #include "engine/ui/canvas.h"
@@ -26,7 +29,11 @@ using PointerType = Input::PointerEvent::Type;
 class SharedRenderer : public Renderer {
 public:
     explicit SharedRenderer(std::shared_ptr<SdlRenderer> r) : renderer_(std::move(r)) {}
-    void Render(const DrawList& list) override { renderer_->Render(list); }
+    void Render(const DrawList& list) override {
+        renderer_->Render(list);
+        // A picture to be saved at the canvas's size is this frame drawn again, offscreen, after drawing.
+        if (Engine::Get().HasService<App>() && App::Get().PendingCanvasCaptures() > 0) renderer_->KeepForCapture(list);
+    }
 
 private:
     std::shared_ptr<SdlRenderer> renderer_;
@@ -200,12 +207,26 @@ std::unique_ptr<Platform> Platform::Open(const PlatformOptions& options, std::st
     }
 
     int width = options.windowWidth, height = options.windowHeight;
+    // SDL sizes X11 windows in the screen's own pixels; Wayland compositors scale windows themselves.
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        !options.headless && options.scaleToDesktop && driver && std::string(driver) == "x11") {
+        if (const float scale = X11DesktopScale(); scale > 1) {
+            width = static_cast<int>(std::lround(static_cast<float>(width) * scale));
+            height = static_cast<int>(std::lround(static_cast<float>(height) * scale));
+            Log::Info("High-density desktop: the window is scaled by " + std::to_string(scale).substr(0, 4));
+        }
+    }
     if (SDL_Rect usable; !options.headless && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
         // A window taller than the screen would hide its bottom under the task bar; shrink it, keeping its shape.
         const int room = usable.h * 92 / 100;
         if (height > room) {
             width = std::max(1, width * room / height);
             height = room;
+        }
+        const int across = usable.w * 92 / 100;
+        if (width > across && across > 0) {
+            height = std::max(1, height * across / width);
+            width = across;
         }
     }
     auto device = std::make_shared<Device>();
@@ -257,6 +278,10 @@ std::unique_ptr<Platform> Platform::Open(const PlatformOptions& options, std::st
     Log::Info("Video: " + p->VideoDriver() + ", renderer " + p->RendererName() + ", window " +
               std::to_string(width) + "x" + std::to_string(height));
     return p;
+}
+
+bool Platform::ShowErrorBox(const std::string& title, const std::string& message) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0;
 }
 
 Platform::~Platform() {
@@ -398,6 +423,14 @@ void Platform::Install(Engine& engine) {
     app.SetCaptureSource([weak]() -> Picture {
         auto r = weak.lock();
         return r ? r->ReadPixels() : Picture{};
+    });
+    app.SetWindowCaptureSource([weak]() -> Picture {
+        auto r = weak.lock();
+        return r ? r->ReadWindowPixels() : Picture{};
+    });
+    app.SetCanvasCaptureSource([weak]() -> Picture {
+        auto r = weak.lock();
+        return r ? r->ReadCanvasPixels() : Picture{};
     });
     app.SetUrlOpener([](const std::string& url) {
         if (SDL_OpenURL(url.c_str()) != 0) Log::Warning("cannot open " + url + ": " + SDL_GetError());

@@ -290,9 +290,9 @@ protected:
         std::string why;
         const auto picture = engine::DecodeImage(*bytes, engine::kGameImageFormats, &why);
         ASSERT_TRUE(picture) << file << " is no PNG: " << why;
-        const auto screen = engine::App::Get().ScreenSize();
-        EXPECT_EQ(picture->width(), static_cast<int>(screen.x));
-        EXPECT_EQ(picture->height(), static_cast<int>(screen.y));
+        // The whole canvas, whatever the window's size.
+        EXPECT_EQ(picture->width(), 1080);
+        EXPECT_EQ(picture->height(), 1920);
     }
 
     // From the level map into the wardrobe, dressed in every category it may use, then to the contest.
