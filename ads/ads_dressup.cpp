@@ -36,7 +36,9 @@ void AdsDressup::ShowRewardedToUnclockCurrentUnitorn(const ClothingItemPtr& item
     });
 }
 
-void AdsDressup::RewardedResultToUnclockCurrentUnitorn(const ClothingItemPtr& item) {
+void AdsDressup::RewardedResultToUnclockCurrentUnitorn(const ClothingItemPtr& item) { ApplyUnlock(item, false); }
+
+void AdsDressup::ApplyUnlock(const ClothingItemPtr& item, bool alreadyRecorded) {
     if (!item) return;
     item->unlocked = true;
     Log::Info(item->id);
@@ -44,7 +46,7 @@ void AdsDressup::RewardedResultToUnclockCurrentUnitorn(const ClothingItemPtr& it
         gm->OnChooseItem(item);
     else
         Log::Warning("No wardrobe in this scene to put " + item->id + " on");
-    item->Save();
+    if (!alreadyRecorded) item->Save();
     if (OnUnlockDress.HasSubscribers()) OnUnlockDress.Invoke();
 }
 

@@ -21,6 +21,10 @@ public:
 
     void ChangedRewardedAd(std::function<void()> ac);
     void ShowRewardedToUnclockCurrentUnitorn(const ClothingItemPtr& item);
+    // What an item unlock does once it has paid: marks the item unlocked, puts it on through the scene's
+    // wardrobe, records it (unless `alreadyRecorded`: the boutique's purchase has written it with the money) and
+    // raises OnUnlockDress, so the strip, the gift button and the lock marks follow.
+    void ApplyUnlock(const ClothingItemPtr& item, bool alreadyRecorded);
     // Bound to a button: an interstitial, with nothing waiting on it.
     void ShowAds();
 

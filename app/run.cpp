@@ -384,6 +384,7 @@ int Run(const Options& options) {
     int code = 0;
     if (script) {
         ScriptRunner runner(engine, *fixed, step);
+        runner.SetPadHandler(VirtualPadHandler(*platform));
         runner.SetAdsHandler([](const std::string& answer, std::string* why) {
             auto& network = engine::AdNetwork::Get();
             if (answer.find('=') != std::string::npos) {

@@ -18,6 +18,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/sdl/image_codec.h"
+#include "engine/sdl/platform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/dump.h"
@@ -242,19 +243,37 @@ ParsedScript ParseScript(std::string_view text) {
             }
             using K = engine::Input::Key;
             static const std::pair<const char*, K> names[] = {
-                {"z", K::Z},         {"y", K::Y},     {"m", K::M},     {"enter", K::Enter},
-                {"space", K::Space}, {"f11", K::F11}, {"f12", K::F12}, {"backspace", K::Backspace}};
+                {"z", K::Z},         {"y", K::Y},     {"m", K::M},          {"enter", K::Enter},
+                {"space", K::Space}, {"f11", K::F11}, {"f12", K::F12},      {"backspace", K::Backspace},
+                {"up", K::Up},       {"down", K::Down}, {"left", K::Left}, {"right", K::Right}};
             bool found = false;
             for (const auto& [n, k] : names)
                 if (combo == n) {
                     c.key = static_cast<int>(k);
                     found = true;
                 }
+            if (combo == "escape") {
+                c.key = -1;
+                found = true;
+            }
             if (!found) {
-                bad("knows the keys z, y, m, enter, space, f11, f12 and backspace, with ctrl+ and shift+");
+                bad("knows the keys z, y, m, enter, space, f11, f12, backspace, up, down, left, right and escape, "
+                    "with ctrl+ and shift+");
                 return out;
             }
             c.argument = std::string(rest);
+        } else if (word == "pad") {
+            c.kind = ScriptCommand::Kind::Pad;
+            std::string button(rest);
+            for (auto& ch : button) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            const auto& known = ScriptRunner::PadButtons();
+            if (std::find(known.begin(), known.end(), button) == known.end()) {
+                std::string list;
+                for (std::size_t i = 0; i < known.size(); ++i) list += (i ? ", " : "") + known[i];
+                bad("knows the gamepad buttons " + list);
+                return out;
+            }
+            c.argument = button;
         } else if (word == "back") {
             c.kind = ScriptCommand::Kind::Back;
             if (!rest.empty()) {
@@ -352,6 +371,12 @@ ParsedScript ParseScript(std::string_view text) {
     return out;
 }
 
+const std::vector<std::string>& ScriptRunner::PadButtons() {
+    static const std::vector<std::string> names = {"a",    "b",     "start", "up", "down", "left", "right",
+                                                   "leftshoulder", "rightshoulder"};
+    return names;
+}
+
 ScriptRunner::ScriptRunner(engine::Engine& engine, float frameTime, StepFn step)
     : engine_(engine), frameTime_(frameTime), step_(std::move(step)) {}
 
@@ -403,10 +428,26 @@ std::string ScriptRunner::Execute(const ScriptCommand& c) {
         }
         case Kind::Key: {
             auto& input = engine_.Service<engine::Input>();
+            if (c.key < 0) {  // escape: the back key
+                input.QueueBackKey(true);
+                if (!StepFrames(1)) return {};
+                input.QueueBackKey(false);
+                StepFrames(1);
+                return {};
+            }
             const auto key = static_cast<engine::Input::Key>(c.key);
             input.QueueKey({key, true, c.ctrl, c.shift});
             if (!StepFrames(1)) return {};
             input.QueueKey({key, false, c.ctrl, c.shift});
+            StepFrames(1);
+            return {};
+        }
+        case Kind::Pad: {
+            if (!pad_) return "no gamepad support in this run";
+            std::string why;
+            if (!pad_(c.argument, true, &why)) return why;
+            if (!StepFrames(1)) return {};
+            if (!pad_(c.argument, false, &why)) return why;
             StepFrames(1);
             return {};
         }
@@ -688,6 +729,20 @@ std::string ScriptRunner::Soak(const Duration& length, unsigned seed) {
                            ? std::to_string(frames_ - start) + " of " + std::to_string(*total) + " frames; the game quit"
                            : std::to_string(*total) + " frames"));
     return {};
+}
+
+ScriptRunner::PadHandler VirtualPadHandler(engine::sdl::Platform& platform) {
+    return [&platform](const std::string& button, bool down, std::string* why) {
+        using B = engine::sdl::Platform::PadButton;
+        static const std::pair<const char*, B> names[] = {
+            {"a", B::A},       {"b", B::B},         {"start", B::Start},
+            {"up", B::Up},     {"down", B::Down},   {"left", B::Left},
+            {"right", B::Right}, {"leftshoulder", B::LeftShoulder}, {"rightshoulder", B::RightShoulder}};
+        for (const auto& [n, b] : names)
+            if (button == n) return platform.SetVirtualPadButton(b, down, why);
+        if (why) *why = "no gamepad button " + button;
+        return false;
+    };
 }
 
 }  // namespace app

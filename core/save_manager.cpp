@@ -70,6 +70,21 @@ bool SaveManager::CheckCharUnlockState(const std::string& category) { return Che
 engine::LocalDateTime SaveManager::ExitDateTime() { return ParseDate(Record().ExitDate); }
 void SaveManager::SetExitDateTime(const engine::LocalDateTime& value) { Record().ExitDate = FormatDate(value); }
 
+bool SaveManager::Purchase(const std::string& itemId, int price) {
+    if (price < 0 || GetMoney() < price) return false;
+    auto& names = AccessoryNames();
+    names.push_back(itemId);
+    AddMoney(-price);
+    if (auto* store = UserDataService::Instance.get(); store && store->SavingFails()) {
+        // The file still holds neither; so must the record, or a later save would write the purchase after all.
+        Record().money += price;
+        names.pop_back();
+        engine::Log::Warning("Purchase of " + itemId + " undone: the save file could not be written");
+        return false;
+    }
+    return true;
+}
+
 void SaveManager::SaveData() {
     if (auto* store = UserDataService::Instance.get()) {
         store->SaveProgress();

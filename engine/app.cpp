@@ -140,4 +140,13 @@ void App::PollNetwork() {
     }
 }
 
+void App::SetClipboardText(const std::string& text) {
+    if (clipboard_.set)
+        clipboard_.set(text);
+    else
+        ownClipboard_ = text;
+}
+
+std::string App::ClipboardText() const { return clipboard_.get ? clipboard_.get() : ownClipboard_; }
+
 }  // namespace engine

@@ -62,6 +62,15 @@ public:
     const std::string& PackageIdentifier() const { return packageIdentifier_; }
     void SetPackageIdentifier(std::string id) { packageIdentifier_ = std::move(id); }
 
+    // The system's clipboard, as text; without a platform, one kept here for the run.
+    struct Clipboard {
+        std::function<void(const std::string&)> set;
+        std::function<std::string()> get;
+    };
+    void SetClipboardText(const std::string& text);
+    std::string ClipboardText() const;
+    void SetClipboard(Clipboard clipboard) { clipboard_ = std::move(clipboard); }
+
     // In pixels; the platform keeps it current as the window changes.
     Vec2 ScreenSize() const { return screenSize_; }
     void SetScreenSize(Vec2 size) { screenSize_ = size; }
@@ -138,6 +147,8 @@ private:
     HeaderReader headerReader_;
     struct Decoding;
     std::vector<std::shared_ptr<Decoding>> decoding_;
+    Clipboard clipboard_;
+    std::string ownClipboard_;
 };
 
 }  // namespace engine

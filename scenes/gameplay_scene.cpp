@@ -577,6 +577,7 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
     BuildJuryPanel(root, fm, &winPanel->object(), {790, kBannerY + 15, 200, 100}, &lose->object(),
                    {650, 189, 240, 100});
     BuildLooksPanel(root, gm, controls);
+    BuildBoutiquePanel(root, gm, controls);
 
     BuildDailyReward(root);
 

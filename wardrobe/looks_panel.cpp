@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "engine/app.h"
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/resources.h"
@@ -12,6 +14,7 @@
 #include "engine/ui/overlay.h"
 #include "wardrobe/cloth_image.h"
 #include "wardrobe/game_manager.h"
+#include "wardrobe/look_code.h"
 
 namespace Log = engine::Log;
 
@@ -79,26 +82,37 @@ void LooksPanel::SaveCurrent() {
     Refresh();
 }
 
-void LooksPanel::Apply(std::size_t index) {
-    if (!gm || index >= store_.looks().size()) return;
-    const SavedLook look = store_.looks()[index];
+void LooksPanel::PutOn(const SavedLook& look, std::vector<std::string>& locked, std::vector<std::string>& unknown) {
     // One click, one undo step: everything happens in this frame.
     gm->OnTakeOffAll();
-    std::vector<std::string> skipped;
     for (const auto& id : look.items) {
         auto item = gm->FindItem(id);
         if (!item || item->categoryName == "bg") {
-            skipped.push_back(id + " (not in this wardrobe)");
+            unknown.push_back(id);
             continue;
         }
         if (!item->unlocked) {
-            skipped.push_back(id + " (locked)");
+            locked.push_back(id);
             continue;
         }
         ClothImage* slot = gm->SlotFor(item->categoryName);
         if (!slot) continue;
         if (slot->currentCloth && slot->currentCloth->id == id) continue;
         gm->OnChooseItem(item);
+    }
+}
+
+void LooksPanel::Apply(std::size_t index) {
+    if (!gm || index >= store_.looks().size()) return;
+    const SavedLook look = store_.looks()[index];
+    std::vector<std::string> locked, unknown;
+    PutOn(look, locked, unknown);
+    std::vector<std::string> skipped;
+    for (const auto& id : look.items) {
+        if (std::find(unknown.begin(), unknown.end(), id) != unknown.end())
+            skipped.push_back(id + " (not in this wardrobe)");
+        else if (std::find(locked.begin(), locked.end(), id) != locked.end())
+            skipped.push_back(id + " (locked)");
     }
     if (skipped.empty()) {
         Say("");
@@ -109,6 +123,82 @@ void LooksPanel::Apply(std::size_t index) {
     for (std::size_t i = 0; i < skipped.size(); ++i) text += (i ? ", " : "") + skipped[i];
     Log::Info(text);
     Say(text);
+}
+
+void LooksPanel::Copy(std::size_t index) {
+    if (index >= store_.looks().size()) return;
+    const SavedLook& look = store_.looks()[index];
+    engine::Engine::Get().Service<engine::App>().SetClipboardText(look_code::Encode(look));
+    Say("Copied \"" + look.name + "\": paste the code to share the look");
+}
+
+namespace {
+
+// The first `n` characters (code points) of UTF-8 text.
+std::string FirstChars(const std::string& s, std::size_t n) {
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && seen++ == n) return s.substr(0, i);
+    return s;
+}
+
+std::string Count(std::size_t n, const std::string& one, const std::string& many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
+void LooksPanel::Paste() {
+    LoadOnce();
+    if (!gm) return;
+    std::string why;
+    auto look = look_code::Decode(engine::Engine::Get().Service<engine::App>().ClipboardText(), &why);
+    if (!look) {
+        Log::Info("Paste refused: " + why);
+        Say(why);
+        return;
+    }
+    // Items this wardrobe does not have (a newer game's, say) are left out of the saved look, and so is a
+    // second item for one slot (a look holds one per slot, as the file keeps it).
+    std::vector<std::string> unknown, slotsTaken;
+    std::erase_if(look->items, [&](const std::string& id) {
+        auto item = gm->FindItem(id);
+        const bool known = item && item->categoryName != "bg" && gm->SlotFor(item->categoryName);
+        if (!known) {
+            unknown.push_back(id);
+            return true;
+        }
+        if (std::find(slotsTaken.begin(), slotsTaken.end(), item->categoryName) != slotsTaken.end()) return true;
+        slotsTaken.push_back(item->categoryName);
+        return false;
+    });
+    if (look->items.empty()) {
+        Say("None of the items of that look are in this wardrobe");
+        return;
+    }
+    // A new look: a name already taken gets a number.
+    std::string name = look->name;
+    const auto taken = [&](const std::string& n) {
+        return std::any_of(store_.looks().begin(), store_.looks().end(), [&](const SavedLook& l) { return l.name == n; });
+    };
+    for (int n = 2; taken(name) && n < 100; ++n) {
+        const std::string suffix = " " + std::to_string(n);
+        name = FirstChars(look->name, LooksStore::kMaxNameChars - suffix.size()) + suffix;
+    }
+    if (!store_.Put(name, look->items, &why)) {
+        Say(why);
+        return;
+    }
+    const bool written = store_.Save();
+    std::vector<std::string> locked, notHere;
+    PutOn({name, look->items}, locked, notHere);
+    std::string text = "Pasted \"" + name + "\"";
+    if (!unknown.empty()) text += ", " + Count(unknown.size(), "item", "items") + " not in this wardrobe skipped";
+    if (!locked.empty()) text += ", " + Count(locked.size(), "item", "items") + " left out as locked";
+    if (!written) text += " (kept for now: it could not be written)";
+    Log::Info(text);
+    Say(text);
+    Refresh();
 }
 
 void LooksPanel::Delete(std::size_t index) {

@@ -14,6 +14,7 @@ namespace engine::sdl {
 
 class SdlRenderer;
 struct Device;
+struct Gamepads;
 
 struct PlatformOptions {
     // No window on screen: SDL's offscreen driver (or dummy) and the software renderer, pixel-exact.
@@ -98,6 +99,20 @@ public:
     // A key with its modifiers, and typed text, as the keyboard and the system's text input deliver them.
     void InjectKey(Input::Key key, bool down, bool ctrl = false, bool shift = false);
     void InjectText(const std::string& text);
+    // A gamepad's buttons, as SDL's game controller layer names them. Up, Down, Left and Right are the D-pad.
+    enum class PadButton { A, B, Start, Up, Down, Left, Right, LeftShoulder, RightShoulder };
+    // Plugs in a virtual gamepad (SDL's virtual joystick, mapped as a game controller), or pulls it out: SDL then
+    // reports it as any gamepad plugged in or out. False, with SDL's reason, when it cannot.
+    bool PlugVirtualPad(std::string* error = nullptr);
+    void UnplugVirtualPad();
+    bool VirtualPadPlugged() const;
+    // Sets a button of the virtual gamepad (plugging it in first if need be); the event comes through SDL's
+    // game controller layer at the next PumpEvents.
+    bool SetVirtualPadButton(PadButton button, bool down, std::string* error = nullptr);
+    // The virtual gamepad's left stick, -1..1 on each axis (y down).
+    bool SetVirtualPadStick(float x, float y, std::string* error = nullptr);
+    // Gamepads open now.
+    int OpenPads() const;
     void InjectWindowClose();
     // Resizes the window as a user dragging its edge would: the window system's size-changed event follows
     // through the event pump.
@@ -108,6 +123,7 @@ private:
     void QueueFinger(Input& input, Input::PointerEvent::Type type, float fx, float fy, long long finger);
 
     std::shared_ptr<Device> device_;
+    std::shared_ptr<Gamepads> pads_;
     std::shared_ptr<SdlRenderer> renderer_;
     bool headless_ = false;
     bool hasIcon_ = false;
