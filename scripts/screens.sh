@@ -3,7 +3,8 @@
 #   scripts/screens.sh [OUT_DIR] [WxH]      (default build/screens, the game's default 540x960 window)
 # Writes OUT_DIR/shots/*.png and the sheets OUT_DIR/menu.png (girl choice, a girl picked, settings, the about
 # pop-up, more games), OUT_DIR/map.png (map, theme card), OUT_DIR/dressing.png (each category open, an item of it
-# on) and OUT_DIR/contest.png (vote, daily reward, win, lose). Needs a built tree (./test).
+# on) and OUT_DIR/contest.png (vote, daily reward, win, lose), and the metainfo's screenshots in OUT_DIR/metainfo.
+# Needs a built tree (./test).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-build/screens}
@@ -188,4 +189,8 @@ sheet levels 6 "${levels[@]}"
 sheet wide 3 wide_map wide_dressing wide_lose
 sheet looks 2 looks_empty looks_names
 sheet camera 1 camera_saved
+# The shots the AppStream metainfo shows: copied to OUT_DIR/metainfo, for dist/screenshots and the project's site.
+metainfo="menu map dress_dress vote win"
+mkdir -p "$out/metainfo"
+for s in $metainfo; do cp "$shots/$s.png" "$out/metainfo/"; done
 echo "screens: $out/{menu,map,dressing,contest,levels,backdrops,wide,looks,camera}.png (shots in $out/shots)"

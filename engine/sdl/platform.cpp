@@ -3,14 +3,17 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <string>
 
 #include "engine/app.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/sdl/curl_http_client.h"
+#include "engine/sdl/desktop_scale.h"
 #include "engine/sdl/image_codec.h"
 #include "engine/sdl/sdl_renderer.h"
 #include "engine/ui/canvas.h"
@@ -131,12 +134,26 @@ std::unique_ptr<Platform> Platform::Open(const PlatformOptions& options, std::st
     }
 
     int width = options.windowWidth, height = options.windowHeight;
+    // SDL sizes X11 windows in the screen's own pixels; Wayland compositors scale windows themselves.
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        !options.headless && options.scaleToDesktop && driver && std::string(driver) == "x11") {
+        if (const float scale = X11DesktopScale(); scale > 1) {
+            width = static_cast<int>(std::lround(static_cast<float>(width) * scale));
+            height = static_cast<int>(std::lround(static_cast<float>(height) * scale));
+            Log::Info("High-density desktop: the window is scaled by " + std::to_string(scale).substr(0, 4));
+        }
+    }
     if (SDL_Rect usable; !options.headless && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
         // A window taller than the screen would hide its bottom under the task bar; shrink it, keeping its shape.
         const int room = usable.h * 92 / 100;
         if (height > room) {
             width = std::max(1, width * room / height);
             height = room;
+        }
+        const int across = usable.w * 92 / 100;
+        if (width > across && across > 0) {
+            height = std::max(1, height * across / width);
+            width = across;
         }
     }
     auto device = std::make_shared<Device>();
@@ -181,6 +198,10 @@ std::unique_ptr<Platform> Platform::Open(const PlatformOptions& options, std::st
     Log::Info("Video: " + p->VideoDriver() + ", renderer " + p->RendererName() + ", window " +
               std::to_string(width) + "x" + std::to_string(height));
     return p;
+}
+
+bool Platform::ShowErrorBox(const std::string& title, const std::string& message) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0;
 }
 
 Platform::~Platform() {

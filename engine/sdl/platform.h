@@ -28,6 +28,9 @@ struct PlatformOptions {
     // Where the window opens, in screen points; unset (below 0 or off every screen): centred.
     int windowX = -1, windowY = -1;
     bool fullscreen = false;
+    // The size above is in 96-dpi pixels, the default window's: on a high-density X11 desktop (Xft.dpi, GDK_SCALE,
+    // QT_SCALE_FACTOR) it is multiplied by the desktop's scale, so the window is not a small one on a 4K screen.
+    bool scaleToDesktop = false;
     // Headless, but drawn by SDL's accelerated renderer (Mesa's software GL on a machine without a GPU), as a
     // window on screen would be: for measuring that renderer.
     bool acceleratedHeadless = false;
@@ -45,6 +48,9 @@ class Platform {
 public:
     // Null, with a one-line reason in `error`, when SDL cannot open a window (no display, say).
     static std::unique_ptr<Platform> Open(const PlatformOptions& options, std::string* error);
+    // An error message box with an OK button, shown without a window of ours; waits until it is closed. False
+    // when none could be shown (no display): it never waits then.
+    static bool ShowErrorBox(const std::string& title, const std::string& message);
     ~Platform();
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;
