@@ -16,6 +16,7 @@
 #include "tools/art/art.h"
 #include "tools/art/figure.h"
 #include "tools/art/pictures.h"
+#include "tools/art/wear.h"
 
 namespace {
 
@@ -543,4 +544,151 @@ TEST(ArtWorn, NoTopShowsOutsideACoatAtTheShoulders) {
             EXPECT_EQ(out, 0) << f.path().filename() << " shows " << out << " pixels outside " << names[c];
         }
     }
+}
+
+// Worn shoes against the side view on their button, drawn from the same seed (every kind appears among them).
+struct ShoePair {
+    art::ShoeLook look;
+    art::SurfacePtr worn, button;
+};
+
+ShoePair DrawShoePair(const std::string& seed) {
+    ShoePair p;
+    art::Rng look_rng(seed);
+    p.look = art::PickShoeLook(look_rng);
+    p.worn = art::NewSurface(720, 1280);
+    p.button = art::NewSurface(720, 1280);
+    art::Rng worn_rng(seed), button_rng(seed);
+    art::DrawShoes(art::NewContext(p.worn.get()).get(), worn_rng);
+    art::DrawShoesShopView(art::NewContext(p.button.get()).get(), button_rng);
+    cairo_surface_flush(p.worn.get());
+    cairo_surface_flush(p.button.get());
+    return p;
+}
+
+// Opaque pixels by colour, in bins of 16 levels a channel.
+std::map<int, int> ColourBins(cairo_surface_t* s, int* total) {
+    std::map<int, int> bins;
+    *total = 0;
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < cairo_image_surface_get_height(s); ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + y * stride);
+        for (int x = 0; x < cairo_image_surface_get_width(s); ++x) {
+            if ((row[x] >> 24) < 250) continue;
+            ++bins[static_cast<int>((row[x] >> 20 & 0xf) << 8 | (row[x] >> 12 & 0xf) << 4 | (row[x] >> 4 & 0xf))];
+            ++*total;
+        }
+    }
+    return bins;
+}
+
+// Share of `of`'s pixels whose colour is within a bin of one covering at least `min_share` of `in`.
+double ShareInPalette(const std::map<int, int>& of, int of_total, const std::map<int, int>& in, int in_total,
+                      double min_share) {
+    auto present = [&](int r, int g, int b) {
+        if (r < 0 || g < 0 || b < 0 || r > 15 || g > 15 || b > 15) return false;
+        const auto it = in.find(r << 8 | g << 4 | b);
+        return it != in.end() && it->second >= min_share * in_total;
+    };
+    int matched = 0;
+    for (const auto& [bin, n] : of) {
+        const int r = bin >> 8, g = bin >> 4 & 0xf, b = bin & 0xf;
+        bool near = false;
+        for (int dr = -1; dr <= 1 && !near; ++dr)
+            for (int dg = -1; dg <= 1 && !near; ++dg)
+                for (int db = -1; db <= 1 && !near; ++db) near = present(r + dr, g + dg, b + db);
+        if (near) matched += n;
+    }
+    return of_total ? static_cast<double>(matched) / of_total : 0;
+}
+
+constexpr int kShoeSeeds = 80;
+
+// Worn shoes wear their button's colours: nearly all of the worn paint is in colours the button shows, and
+// the button's main colours (upper, sole, straps) are on her feet too.
+TEST(ArtShoes, WornShoesHaveTheColoursOfTheirButton) {
+    for (int i = 1; i <= kShoeSeeds; ++i) {
+        const std::string seed = "shoes_" + std::to_string(i);
+        const ShoePair p = DrawShoePair(seed);
+        int worn_total = 0, button_total = 0;
+        const auto worn = ColourBins(p.worn.get(), &worn_total), button = ColourBins(p.button.get(), &button_total);
+        const double worn_in_button = ShareInPalette(worn, worn_total, button, button_total, 0.002);
+        const double button_in_worn = ShareInPalette(button, button_total, worn, worn_total, 0.002);
+        EXPECT_GT(worn_in_button, 0.95) << seed << " (kind " << p.look.kind << ")";
+        EXPECT_GT(button_in_worn, 0.85) << seed << " (kind " << p.look.kind << ")";
+    }
+}
+
+// Worn shoes are the button's kind: a sneaker or a boot covers her foot, a pump, a platform or a flat covers
+// her toes and leaves the instep bare, a sandal is straps over a bare foot; every shoe with a heel on its
+// button shows one beside her foot (a flat none), and boots go up her leg as far as the button's shaft.
+TEST(ArtShoes, WornShoesAreTheKindOfTheirButton) {
+    auto girl = LoadPng(kAssets / "girls" / "girl_1.png");
+    std::set<int> kinds;
+    for (int i = 1; i <= kShoeSeeds; ++i) {
+        const std::string seed = "shoes_" + std::to_string(i);
+        const ShoePair p = DrawShoePair(seed);
+        const int kind = p.look.kind;
+        kinds.insert(kind);
+        // How far past her foot a heel reaches: a boot's foot is fuller than hers.
+        const int reach = kind == 2 || kind == 3 ? 11 : 6;
+        SCOPED_TRACE(seed + " (kind " + std::to_string(kind) + ")");
+        for (int s : {-1, 1}) {
+            const art::Pt c = art::FootCenter(s);
+            const int cx = static_cast<int>(c.x);
+            // Her foot below the ankle, in thirds from the ankle to the toes.
+            int foot[3] = {0, 0, 0}, covered[3] = {0, 0, 0}, heel = 0, runs = 0;
+            bool in_run = false;
+            for (int y = 1172; y < 1244; ++y) {
+                const int third = std::min(2, (y - 1172) / 24);
+                for (int x = cx - 30; x <= cx + 30; ++x) {
+                    if (Alpha(girl.get(), x, y) < 200) continue;
+                    ++foot[third];
+                    covered[third] += Alpha(p.worn.get(), x, y) > 200;
+                }
+                // Straps and soles crossing the middle of her foot, counted down it.
+                const bool on = Alpha(p.worn.get(), cx, y) > 200;
+                runs += on && !in_run;
+                in_run = on;
+                // A heel: rows where the shoe reaches well past her foot's outer side, above the toes' sole.
+                if (y >= 1205 && y < 1238) {
+                    int girl_edge = cx, shoe_edge = cx;
+                    for (int x = cx; std::abs(x - cx) <= 44; x += s) {
+                        if (Alpha(girl.get(), x, y) > 200) girl_edge = x;
+                        if (Alpha(p.worn.get(), x, y) > 200) shoe_edge = x;
+                    }
+                    heel += s * (shoe_edge - girl_edge) >= reach;
+                }
+            }
+            const double top = static_cast<double>(covered[0]) / foot[0];
+            const double toes = static_cast<double>(covered[2]) / foot[2];
+            const double all = static_cast<double>(covered[0] + covered[1] + covered[2]) / (foot[0] + foot[1] + foot[2]);
+            switch (kind) {
+                case 0: case 2: case 3:  // sneaker, ankle boot, tall boot
+                    EXPECT_GT(all, 0.97);
+                    break;
+                case 1: case 5: case 6:  // pump, flat, platform
+                    EXPECT_GT(toes, 0.9);
+                    EXPECT_LT(top, 0.3);
+                    break;
+                default:  // sandal
+                    EXPECT_GT(all, 0.25);
+                    EXPECT_LT(all, 0.75);
+                    EXPECT_GE(runs, 3);
+                    break;
+            }
+            // Of the 33 rows beside her heel, a heel fills most; a flat none. A sneaker's sole is wide: no check.
+            if (art::ShoeHeel(p.look) > 0) {
+                EXPECT_GE(heel, 12) << "no heel beside the foot on side " << s;
+            }
+            if (kind == 5) {
+                EXPECT_LE(heel, 2) << "a heel on a flat, side " << s;
+            }
+            if (kind == 2 || kind == 3) {
+                const int shaft_y = static_cast<int>(art::Leg(s).At(kind == 2 ? 0.9 : 0.55).p.y);
+                EXPECT_GT(Alpha(p.worn.get(), cx, shaft_y), 200) << "the boot's shaft ends below " << shaft_y;
+            }
+        }
+    }
+    EXPECT_EQ(kinds.size(), 7u);
 }

@@ -19,6 +19,10 @@ struct ShoeLook {
     Rgb accent;
 };
 ShoeLook PickShoeLook(Rng& rng);
+// What both views of a shoe share, so the worn pair and its button cannot drift apart: the sole's (and
+// heel's) colour, and the heel's height in the side view's units (its shoe is 420 long; 0 for none).
+Rgb ShoeSoleColor(const ShoeLook& look);
+double ShoeHeel(const ShoeLook& look);
 void DrawHair(cairo_t* cr, Rng& rng);
 void DrawHat(cairo_t* cr, Rng& rng);
 void DrawGlasses(cairo_t* cr, Rng& rng);

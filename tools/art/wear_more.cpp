@@ -305,95 +305,182 @@ ShoeLook PickShoeLook(Rng& rng) {
     return l;
 }
 
+namespace {
+
+}  // namespace
+
+Rgb ShoeSoleColor(const ShoeLook& look) { return look.kind == 0 ? Hex(0xfafafa) : Darker(look.fabric.base, 0.45); }
+
+double ShoeHeel(const ShoeLook& look) {
+    switch (look.kind) {
+        case 1: return 150;  // pump
+        case 2: return 60;   // ankle boot
+        case 3: return 70;   // tall boot
+        case 4: return 80;   // sandal
+        case 6: return 120;  // platform
+        default: return 0;   // sneaker, flat
+    }
+}
+
+namespace {
+
+// A sandal's straps are plain, in the shoe's own colour.
+Fabric ShoeStrapFabric(const ShoeLook& look) { return Fabric{look.fabric.base, look.fabric.accent, Print::kSolid, 1, 0.4}; }
+
+// A curved band of width w through a, b (its middle) and e: a strap or a sole seen from the front.
+void Band(cairo_t* cr, Pt a, Pt b, Pt e, double w) {
+    const Pt ctrl{2 * b.x - (a.x + e.x) / 2, 2 * b.y - (a.y + e.y) / 2};
+    cairo_move_to(cr, a.x, a.y - w / 2);
+    cairo_curve_to(cr, (a.x + 2 * ctrl.x) / 3, (a.y + 2 * ctrl.y) / 3 - w / 2, (e.x + 2 * ctrl.x) / 3,
+                   (e.y + 2 * ctrl.y) / 3 - w / 2, e.x, e.y - w / 2);
+    cairo_arc(cr, e.x, e.y, w / 2, -M_PI / 2, M_PI / 2);
+    cairo_curve_to(cr, (e.x + 2 * ctrl.x) / 3, (e.y + 2 * ctrl.y) / 3 + w / 2, (a.x + 2 * ctrl.x) / 3,
+                   (a.y + 2 * ctrl.y) / 3 + w / 2, a.x, a.y + w / 2);
+    cairo_arc(cr, a.x, a.y, w / 2, M_PI / 2, 3 * M_PI / 2);
+    cairo_close_path(cr);
+}
+
+// One worn shoe on her foot (side -1 the viewer's left), seen from the front as she stands: the same kind,
+// colours, heel, straps, laces, cuff and bow as the side view on its button, at her foot's size.
+void FrontShoe(cairo_t* cr, const ShoeLook& look, int s) {
+    const Pt c = FootCenter(s);
+    const Fabric& f = look.fabric;
+    const Rgb sole = ShoeSoleColor(look), accent = look.accent;
+    const double h = ShoeHeel(look);
+    const double ground = c.y + 44;
+    const Box box{c.x - 40, 900, c.x + 40, ground + 16};
+    auto solid = [&](const PathFn& path, Rgb col, double line = 2.5) {
+        cairo_new_path(cr);
+        path(cr);
+        SetColor(cr, col);
+        cairo_fill_preserve(cr);
+        SetColor(cr, OutlineOf(col));
+        cairo_set_line_width(cr, line);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(cr);
+    };
+    // The whole foot, a little larger than her own (ankle at the top, toes at the bottom).
+    auto foot = [c, s](cairo_t* cx, double grow, double cut) {
+        SmoothClosed(cx, {{c.x - 18 - grow, c.y - 42 + cut},
+                          {c.x + 18 + grow, c.y - 42 + cut},
+                          {c.x + 20 + s * 4 + grow, c.y + 10},
+                          {c.x + s * 6 + 16 + grow, c.y + 34},
+                          {c.x + s * 4, c.y + 42 + grow},
+                          {c.x + s * 2 - 16 - grow, c.y + 32},
+                          {c.x - 19 + s * 2 - grow, c.y + 6}});
+    };
+    // A vamp over the toes, its throat a soft curve dipping in the middle; pointed toes reach a little further.
+    auto vamp = [c, s](cairo_t* cx, double top, double dip, double point) {
+        const double l = c.x - 20 + s * 2, r = c.x + 21 + s * 4, m = c.x + s * 3;
+        cairo_move_to(cx, l, top);
+        cairo_curve_to(cx, l + 10, top + dip, r - 10, top + dip, r, top);
+        cairo_curve_to(cx, r + 3, top + 14, r + 2, c.y + 26, m + 8, c.y + 38 + point * 0.5);
+        cairo_curve_to(cx, m + 3, c.y + 42 + point, m - 3, c.y + 42 + point, m - 8, c.y + 38 + point * 0.5);
+        cairo_curve_to(cx, l - 2, c.y + 26, l - 3, top + 14, l, top);
+        cairo_close_path(cx);
+    };
+    // The heel stands behind the foot and shows on its outer side, as tall as the button's heel.
+    if (h > 0) {
+        const double top = ground - 12 - h * 0.3;
+        const double wt = look.kind == 1 ? 6 : (look.kind == 6 ? 11 : 9);  // a stiletto, a chunky or a block heel
+        const double wb = look.kind == 1 ? 2.5 : wt - 2;
+        const double boot = look.kind == 2 || look.kind == 3 ? 5 : 0;  // a boot's foot is fuller
+        const double x = c.x + s * boot + (s > 0 ? 24 : -23);  // just outside the vamp
+        solid([&](cairo_t* cx) {
+            Polygon(cx, {{x, top}, {x + s * wt, top + 2}, {x + s * (4 + wb), ground}, {x + s * 4, ground}});
+        }, Darker(sole, 0.08));
+    }
+    std::vector<PathFn> parts;
+    switch (look.kind) {
+        case 0:
+            parts.push_back([=](cairo_t* cx) { foot(cx, 6, 0); });
+            break;
+        case 1:
+        case 6:
+            parts.push_back([=](cairo_t* cx) { vamp(cx, c.y - 2, 9, 3); });
+            break;
+        case 5:
+            parts.push_back([=](cairo_t* cx) { vamp(cx, c.y + 4, 5, 0); });
+            break;
+        case 2:
+        case 3:
+            parts.push_back([=](cairo_t* cx) { foot(cx, 5, 0); });
+            parts.push_back([=](cairo_t* cx) {  // wider than the leg, so the shaft falls straight
+                SmoothClosed(cx, look.kind == 2 ? Leg(s).Outline(0.86, 1.0, 8, 14, 4) : Leg(s).Outline(0.5, 1.0, 6, 17, 8));
+            });
+            break;
+        default:  // sandal: the footbed under her toes; the straps come after
+            parts.push_back([=](cairo_t* cx) { Band(cx, {c.x - 17 + s * 2, c.y + 36}, {c.x + s * 4, c.y + 46}, {c.x + 19 + s * 5, c.y + 36}, 7); });
+            break;
+    }
+    if (look.kind == 6)  // the platform under the toes
+        solid([&](cairo_t* cx) { Band(cx, {c.x - 17 + s * 2, c.y + 41}, {c.x + s * 4, c.y + 47}, {c.x + 19 + s * 5, c.y + 41}, 11); }, sole);
+    Piece(cr, parts, f, box, 2.5, [&](cairo_t* cx) {
+        SetColor(cx, accent);
+        cairo_set_line_cap(cx, CAIRO_LINE_CAP_ROUND);
+        if (look.kind == 0) {
+            cairo_set_line_width(cx, 2.5);  // laces, crossed down the tongue
+            for (int k = 0; k < 4; ++k) {
+                const double y = c.y - 30 + k * 10;
+                cairo_move_to(cx, c.x + s * 2 - 7, y - 3);
+                cairo_line_to(cx, c.x + s * 2 + 7, y + 3);
+                cairo_move_to(cx, c.x + s * 2 - 7, y + 3);
+                cairo_line_to(cx, c.x + s * 2 + 7, y - 3);
+            }
+            cairo_stroke(cx);
+            cairo_set_line_width(cx, 4);  // the side stripe, on the outer side
+            cairo_move_to(cx, c.x + s * 6, c.y + 26);
+            cairo_curve_to(cx, c.x + s * 14, c.y + 18, c.x + s * 20, c.y + 6, c.x + s * 26, c.y - 14);
+            cairo_stroke(cx);
+        } else if (look.kind == 2 || look.kind == 3) {
+            const double top = look.kind == 2 ? Leg(s).At(0.86).p.y : Leg(s).At(0.5).p.y;
+            cairo_rectangle(cx, c.x - 60, top, 120, 8);  // the contrast cuff
+            cairo_fill(cx);
+            SetColor(cx, OutlineOf(f.base), 0.6);  // the zip, on the inner side
+            cairo_set_line_width(cx, 1.5);
+            cairo_move_to(cx, c.x - s * 9, top + 12);
+            cairo_line_to(cx, c.x - s * 11, c.y + 4);
+            cairo_stroke(cx);
+        } else if (look.kind == 5) {
+            const double bx = c.x + s * 2, by = c.y + 8;  // a bow at the throat
+            Polygon(cx, {{bx, by}, {bx - 7, by - 5}, {bx - 7, by + 5}});
+            Polygon(cx, {{bx, by}, {bx + 7, by - 5}, {bx + 7, by + 5}});
+            cairo_fill(cx);
+            Ellipse(cx, bx, by, 2.2, 2.5);
+            SetColor(cx, Darker(accent, 0.2));
+            cairo_fill(cx);
+        }
+    });
+    if (look.kind == 0)  // the sneaker's thick sole
+        solid([&](cairo_t* cx) { Band(cx, {c.x - 21 + s * 2, c.y + 34}, {c.x + s * 4, c.y + 47}, {c.x + 23 + s * 5, c.y + 34}, 8); }, sole);
+    else if (look.kind != 4 && look.kind != 6) {  // the sole's edge under the toes
+        SetColor(cr, sole);
+        cairo_set_line_width(cr, 2.5);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_move_to(cr, c.x + s * 2 - 17, c.y + 35);
+        cairo_curve_to(cr, c.x - 6 + s * 4, c.y + 47, c.x + 8 + s * 4, c.y + 47, c.x + s * 6 + 18, c.y + 36);
+        cairo_stroke(cr);
+    }
+    if (look.kind == 4) {  // sandal straps: round the ankle, across the instep, over the toes
+        SetColor(cr, sole);
+        cairo_set_line_width(cr, 2.5);
+        cairo_move_to(cr, c.x + s * 2 - 18, c.y + 40);
+        cairo_curve_to(cr, c.x - 6 + s * 4, c.y + 50, c.x + 8 + s * 4, c.y + 50, c.x + s * 6 + 20, c.y + 40);
+        cairo_stroke(cr);
+        Piece(cr, {[=](cairo_t* cx) { Band(cx, {c.x - 19, c.y - 34}, {c.x, c.y - 29}, {c.x + 19, c.y - 34}, 6); },
+                   [=](cairo_t* cx) { Band(cx, {c.x + s * 18, c.y - 32}, {c.x + s * 19, c.y - 16}, {c.x + s * 20, c.y - 2}, 5); },
+                   [=](cairo_t* cx) { Band(cx, {c.x - s * 17, c.y + 10}, {c.x + s * 2, c.y - 2}, {c.x + s * 20, c.y - 6}, 6); },
+                   [=](cairo_t* cx) { Band(cx, {c.x - 17 + s * 2, c.y + 26}, {c.x + s * 4, c.y + 20}, {c.x + 20 + s * 5, c.y + 26}, 6); }},
+              ShoeStrapFabric(look), box, 2);
+        Gem(cr, c.x + s * 13, c.y - 31, 3, accent, 4);
+    }
+}
+
+}  // namespace
+
 void DrawShoes(cairo_t* cr, Rng& rng) {
     const ShoeLook look = PickShoeLook(rng);
-    const int kind = look.kind;  // sneakers, pumps, ankle boots, knee boots, sandals, flats, platforms
-    const Fabric f = look.fabric;
-    const Rgb accent = look.accent;
-    const Box box{220, 900, 500, 1260};
-    for (int s : {-1, 1}) {
-        const Pt c = FootCenter(s);
-        auto foot = [c, s](cairo_t* cx, double grow, double cut) {
-            // cut: how far down the instep the shoe starts.
-            SmoothClosed(cx, {{c.x - 18 - grow, c.y - 42 + cut},
-                              {c.x + 18 + grow, c.y - 42 + cut},
-                              {c.x + 20 + s * 4 + grow, c.y + 10},
-                              {c.x + s * 6 + 16 + grow, c.y + 34},
-                              {c.x + s * 4, c.y + 42 + grow},
-                              {c.x + s * 2 - 16 - grow, c.y + 32},
-                              {c.x - 19 + s * 2 - grow, c.y + 6}});
-        };
-        std::vector<PathFn> parts;
-        switch (kind) {
-            case 0:
-                parts.push_back([=](cairo_t* cx) { foot(cx, 7, 0); });
-                break;
-            case 1:
-            case 5:
-                parts.push_back([=](cairo_t* cx) { foot(cx, 4, 36); });
-                break;
-            case 2:
-                parts.push_back([=](cairo_t* cx) { foot(cx, 6, 0); });
-                parts.push_back([=](cairo_t* cx) { SmoothClosed(cx, Leg(s).Outline(0.86, 1.0, 8, 14, 4)); });
-                break;
-            case 3:
-                parts.push_back([=](cairo_t* cx) { foot(cx, 6, 0); });
-                parts.push_back([=](cairo_t* cx) { // Wider at the ankle than the leg, so the shaft falls straight.
-                    SmoothClosed(cx, Leg(s).Outline(0.5, 1.0, 6, 17, 8)); });
-                break;
-            case 4:
-                parts.push_back([=](cairo_t* cx) { RoundRect(cx, c.x - 22, c.y + 4, 44, 14, 6); });
-                parts.push_back([=](cairo_t* cx) { RoundRect(cx, c.x - 20, c.y - 30, 40, 12, 6); });
-                parts.push_back([=](cairo_t* cx) { foot(cx, 4, 70); });
-                break;
-            default:
-                parts.push_back([=](cairo_t* cx) { foot(cx, 6, 22); });
-                parts.push_back([=](cairo_t* cx) { RoundRect(cx, c.x - 26, c.y + 30, 52, 22, 8); });
-                break;
-        }
-        Piece(cr, parts, f, box, 2.5, [&](cairo_t* cx) {
-            SetColor(cx, accent);
-            if (kind == 0) {
-                RoundRect(cx, c.x - 30, c.y + 28, 60, 18, 8);  // sole
-                cairo_fill(cx);
-                cairo_set_line_width(cx, 3);
-                for (int k = 0; k < 3; ++k) {
-                    cairo_move_to(cx, c.x - 10, c.y - 20 + k * 10);
-                    cairo_line_to(cx, c.x + 10, c.y - 20 + k * 10);
-                }
-                cairo_stroke(cx);
-                cairo_move_to(cx, c.x - s * 20, c.y - 10);
-                cairo_curve_to(cx, c.x, c.y + 4, c.x + s * 10, c.y + 14, c.x + s * 24, c.y + 10);
-                cairo_set_line_width(cx, 5);
-                cairo_stroke(cx);
-            }
-            if (kind == 2 || kind == 3) {
-                const double top = kind == 2 ? Leg(s).At(0.86).p.y : Leg(s).At(0.5).p.y;
-                cairo_rectangle(cx, c.x - 60, top, 120, 14);
-                cairo_fill(cx);
-            }
-            if (kind == 5) {
-                Ellipse(cx, c.x, c.y - 10, 12, 7);
-                cairo_fill(cx);
-            }
-            if (kind == 1) {
-                cairo_set_line_width(cx, 5);
-                cairo_move_to(cx, c.x - 18, c.y - 34);
-                cairo_line_to(cx, c.x + 18, c.y - 34);
-                cairo_stroke(cx);
-            }
-            if (kind == 6) {
-                RoundRect(cx, c.x - 26, c.y + 30, 52, 22, 8);
-                cairo_fill(cx);
-            }
-        });
-        if (kind == 1 && rng.Chance(0.5)) {
-            // A thin heel peeking out behind.
-            SetColor(cr, Darker(f.base, 0.3));
-            Polygon(cr, {{c.x - s * 14, c.y + 18}, {c.x - s * 20, c.y + 18}, {c.x - s * 18, c.y + 44}, {c.x - s * 15, c.y + 44}});
-            cairo_fill(cr);
-        }
-    }
+    for (int s : {-1, 1}) FrontShoe(cr, look, s);
 }
 
 namespace {
@@ -403,17 +490,9 @@ void SideShoe(cairo_t* cr, const ShoeLook& look, double heel_x, double toe_x, do
     const double H = heel_x, T = toe_x, G = ground;
     const Fabric& f = look.fabric;
     const Rgb accent = look.accent;
-    const Rgb sole_color = look.kind == 0 ? Hex(0xfafafa) : Darker(f.base, 0.45);
+    const Rgb sole_color = ShoeSoleColor(look);
     const Box box{H - 40, G - 560, T + 20, G + 10};
-    double h = 0;  // heel height
-    switch (look.kind) {
-        case 1: h = 150; break;   // pump
-        case 2: h = 60; break;    // ankle boot
-        case 3: h = 70; break;    // tall boot
-        case 4: h = 80; break;    // sandal
-        case 6: h = 120; break;   // platform
-        default: h = 0; break;    // sneaker, flat
-    }
+    const double h = ShoeHeel(look);
     auto fill = [&](const PathFn& path, Rgb c) {
         cairo_new_path(cr);
         path(cr);
@@ -523,7 +602,7 @@ void SideShoe(cairo_t* cr, const ShoeLook& look, double heel_x, double toe_x, do
         cairo_stroke(cr);
     }
     if (look.kind == 4) {  // sandal straps: ankle, instep, toes
-        Fabric strap{f.base, f.accent, Print::kSolid, 1, 0.4};
+        const Fabric strap = ShoeStrapFabric(look);
         Piece(cr, {[&](cairo_t* c) { RoundRect(c, H + 6, G - h - 150, 30, 150, 12); },
                    [&](cairo_t* c) { RoundRect(c, H - 10, G - h - 160, 150, 28, 12); },
                    [&](cairo_t* c) { SmoothClosed(c, {{T - 230, G - 40}, {T - 190, G - 112}, {T - 160, G - 108}, {T - 190, G - 34}}); },
