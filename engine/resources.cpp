@@ -136,6 +136,11 @@ class Resources::Loader : public PictureSource {
         return std::exchange(done_, {});
     }
 
+    void WaitIdle() {
+        std::unique_lock lock(m_);
+        cv_.wait(lock, [&] { return stop_ || (!running_ && queue_.empty()); });
+    }
+
     void Stop() {
         {
             std::lock_guard lock(m_);
@@ -153,6 +158,7 @@ class Resources::Loader : public PictureSource {
                 std::lock_guard lock(m_);
                 if (stop_ || queue_.empty()) {
                     running_ = false;
+                    cv_.notify_all();
                     return;
                 }
                 path = std::move(queue_.front());
@@ -324,6 +330,8 @@ void Resources::Prefetch(const std::vector<std::string>& paths) {
 }
 
 std::vector<std::string> Resources::Prefetched() const { return wanted_; }
+
+void Resources::WaitForDecodeAhead() { loader_->WaitIdle(); }
 
 void Resources::TakeDecoded() {
     for (auto& done : loader_->TakeDone()) {

@@ -73,6 +73,9 @@ class Resources : public Service {
     std::vector<std::string> Prefetched() const;
     // Hands over what the worker has finished; the frame hook calls it, tests may too.
     void TakeDecoded();
+    // Blocks until the worker has nothing queued or under way. For tests that step frames faster than real
+    // time: a picture the worker is decoding is drawn at a later frame's hand-over, however many frames pass.
+    void WaitForDecodeAhead();
 
     // Pictures a frame's drawing may decode on the main thread, in pixels (0, the default: no limit). Past
     // it, a picture first drawn waits for the next frame (or for the worker decoding it ahead), so a screen

@@ -84,6 +84,10 @@ std::vector<std::pair<std::string, engine::Picture>> Screens(bool lazy) {
     if (!s.platform) return shots;
     const auto shot = [&](const std::string& name, const std::string& lines) {
         s.Play(lines);
+        // Frames here pass faster than real time: let the worker finish what it decodes ahead, as it has in
+        // play, then give drawing a few frames to take it over.
+        engine::Resources::Get().WaitForDecodeAhead();
+        s.Play("wait 0.1s\n");
         shots.emplace_back(name, s.Screen());
     };
     shot("menu", "until **/Play 20s\nwait 0.6s\n");
