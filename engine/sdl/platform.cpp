@@ -10,9 +10,9 @@
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/resources.h"
-#include "engine/sdl/curl_http_client.h"
 #include "engine/sdl/image_codec.h"
 #include "engine/sdl/sdl_renderer.h"
+#include "engine/sdl/target.h"
 #include "engine/ui/canvas.h"
 
 namespace engine::sdl {
@@ -266,7 +266,7 @@ void Platform::Install(Engine& engine) {
     InstallResourceDecoder(engine.Service<Resources>());
     app.SetPngEncoder([](const Picture& p) { return EncodePng(p); });
     app.SetImageDecoder([](const std::string& bytes) { return DecodeImage(bytes); });
-    if (!app.Http()) app.SetHttp(std::make_shared<CurlHttpClient>());
+    InstallHttpClient(app);
 }
 
 void Platform::QueueFinger(Input& input, PointerType type, float fx, float fy, long long finger) {
