@@ -16,7 +16,7 @@ target_link_options(modavel PRIVATE
   # The picture decoder's worker and SDL's audio thread.
   -sPTHREAD_POOL_SIZE=4
   -sMAX_WEBGL_VERSION=2 -sFORCE_FILESYSTEM=1 -lidbfs.js
-  "-sEXPORTED_FUNCTIONS=['_main','_modavel_dump']"
+  "-sEXPORTED_FUNCTIONS=['_main','_modavel_dump','_modavel_frame_times','_malloc','_free']"
   "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','ccall','addRunDependency','removeRunDependency']"
   # SDL's audio calls these from its own JavaScript (a file: make would double the names' dollar signs).
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/web/library_funcs.json"
@@ -24,5 +24,5 @@ target_link_options(modavel PRIVATE
   "SHELL:--preload-file ${MODAVEL_WEB_ASSETS}@/assets"
   "SHELL:--preload-file ${MODAVEL_WEB_FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
   "SHELL:--preload-file ${MODAVEL_WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
-add_custom_command(TARGET modavel POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_CURRENT_SOURCE_DIR}/web/index.html" "${MODAVEL_WEB_OUT}/index.html")
+# Copied again whenever it changes (a configure dependency).
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/web/index.html "${MODAVEL_WEB_OUT}/index.html" COPYONLY)

@@ -38,6 +38,9 @@ struct WebGame {
     engine::Engine engine;
     std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
     std::string dumped;  // the text modavel_dump last handed out
+    // How long the frame callbacks took since the page last asked (figures for the benchmark page).
+    double frameSeconds = 0, longestFrame = 0;
+    long long timedFrames = 0;
 };
 
 WebGame* g_game = nullptr;
@@ -57,6 +60,10 @@ void Frame() {
     }
     g.engine.Step(std::clamp(measured, 0.0f, 0.1f));
     g.platform->Present();
+    const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count();
+    g.frameSeconds += spent;
+    g.longestFrame = std::max(g.longestFrame, spent);
+    ++g.timedFrames;
 }
 
 // Adds "pageRect" (CSS pixels of the page) to every node of the dump whose object has a size, walking the
@@ -92,6 +99,18 @@ EMSCRIPTEN_KEEPALIVE const char* modavel_dump(float left, float top, float width
     }
     g_game->dumped = tree.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return g_game->dumped.c_str();
+}
+
+// The mean and longest frame callback (ms) since the last call, written to out[0..1]; the count is returned.
+EMSCRIPTEN_KEEPALIVE int modavel_frame_times(double* out) {
+    if (!g_game) return 0;
+    auto& g = *g_game;
+    const auto n = static_cast<int>(g.timedFrames);
+    out[0] = n ? 1000 * g.frameSeconds / static_cast<double>(n) : 0;
+    out[1] = 1000 * g.longestFrame;
+    g.frameSeconds = g.longestFrame = 0;
+    g.timedFrames = 0;
+    return n;
 }
 
 }  // extern "C"
