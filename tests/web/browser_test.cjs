@@ -98,6 +98,28 @@ async function main() {
     if (await second.evaluate(() => window.modavel.ready)) fail('the second tab started the game');
     await shot(second, shots, 'second-tab');
     await second.close();
+
+    // A phone: twice the pixels per CSS pixel, and a tap is a click.
+    const phone = await browser.newContext({ viewport: { width: 400, height: 800 }, deviceScaleFactor: 2,
+                                             isMobile: true, hasTouch: true });
+    const tapPage = await phone.newPage();
+    tapPage.on('console', (m) => {
+      if (m.type() === 'error') errors.push(`phone: ${m.text()}`);
+    });
+    await tapPage.goto(url);
+    await tapPage.waitForFunction(() => window.modavel && window.modavel.ready, null, { timeout: 180000 });
+    await until(tapPage, 'Play', 60);
+    await tapPage.waitForTimeout(600);  // the menu's panel slides in
+    const play = await until(tapPage, 'Play');
+    const size = await tapPage.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return { pixels: c.width, css: c.getBoundingClientRect().width };
+    });
+    if (size.pixels !== 2 * size.css) fail(`at device pixel ratio 2 the canvas is ${size.pixels} pixels for ${size.css}`);
+    await tapPage.touchscreen.tap(play.pageRect[0] + play.pageRect[2] / 2, play.pageRect[1] + play.pageRect[3] / 2);
+    await until(tapPage, 'Map/Start');
+    await shot(tapPage, shots, 'phone-map');
+    await phone.close();
     if (errors.length) fail(`the console showed errors:\n  ${errors.join('\n  ')}`);
     log('passed');
   } catch (e) {
