@@ -1,5 +1,6 @@
-# The browser page: build/web/ gets index.html, modavel.js (+ its worker), modavel.wasm and modavel.data (the
-# resource folder the native build drew, and the font).
+# The browser page: build/web/ gets index.html, modavel.js (+ its worker), modavel.wasm, modavel.data (the
+# fonts) and assets/ with assets.json: the resource folder the native build drew, fetched a file at a time as
+# the game first reads it.
 set(MODAVEL_WEB_OUT "${PROJECT_SOURCE_DIR}/build/web" CACHE PATH "where the page is written")
 set(MODAVEL_WEB_ASSETS "${PROJECT_SOURCE_DIR}/build/bin/assets" CACHE PATH "the resource folder the art tool drew")
 set(MODAVEL_WEB_FONTS "/usr/share/fonts/truetype/dejavu" CACHE PATH "where DejaVuSans.ttf and its bold are")
@@ -21,8 +22,11 @@ target_link_options(modavel PRIVATE
   # SDL's audio calls these from its own JavaScript (a file: make would double the names' dollar signs).
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/web/library_funcs.json"
   -Wno-pthreads-mem-growth
-  "SHELL:--preload-file ${MODAVEL_WEB_ASSETS}@/assets"
   "SHELL:--preload-file ${MODAVEL_WEB_FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
   "SHELL:--preload-file ${MODAVEL_WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_custom_target(web_assets ALL
+  COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/web_assets.py "${MODAVEL_WEB_ASSETS}" "${MODAVEL_WEB_OUT}"
+  COMMENT "Copying the resource folder into ${MODAVEL_WEB_OUT}/assets")
 # Copied again whenever it changes (a configure dependency).
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/web/index.html "${MODAVEL_WEB_OUT}/index.html" COPYONLY)
