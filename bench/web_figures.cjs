@@ -1,7 +1,7 @@
 // The web build's figures in headless Chromium (run by `scripts/web-test --figures`): bytes transferred and
 // time until the menu takes a click, the dressing frame (the frame callback's own time) with "dress" open,
-// and the peak JS heap plus wasm memory while every category is opened. A fresh browser profile, so nothing
-// comes from the cache.
+// the frames while the wardrobe first opens (its pictures fetched then), and the peak JS heap plus wasm memory
+// while every category is opened. A fresh browser profile, so nothing comes from the cache.
 'use strict';
 const { chromium } = require('playwright-core');
 const { log, find, dump, until, click, browserArgs } = require('../tests/web/page.cjs');
@@ -49,9 +49,14 @@ async function main() {
   await until(page, 'Map/Start');
   await click(page, 'Map/Start');
   await page.waitForTimeout(300);
+  await page.evaluate(() => window.modavel.frameTimes());
+  const fetched = await page.evaluate(() => window.modavel.fetchedBytes());
   await click(page, 'Map/Start');
   await page.waitForTimeout(4000);  // the wardrobe opens on "dress", with its scroll hint
-  await page.evaluate(() => window.modavel.frameTimes());
+  const opening = await page.evaluate(() => window.modavel.frameTimes());
+  const more = (await page.evaluate(() => window.modavel.fetchedBytes())) - fetched;
+  log(`opening the wardrobe fetched ${mb(more)} of pictures; its longest frame ${opening.longestMs.toFixed(1)} ms, ` +
+      `mean ${opening.meanMs.toFixed(2)} ms over ${opening.frames} frames`);
   await page.waitForTimeout(5000);
   const f = await page.evaluate(() => window.modavel.frameTimes());
   log(`dressing frame with "dress" open: mean ${f.meanMs.toFixed(2)} ms, longest ${f.longestMs.toFixed(2)} ms ` +
