@@ -50,11 +50,11 @@ async function main() {
   await click(page, 'Map/Start');
   await page.waitForTimeout(300);
   await page.evaluate(() => window.modavel.frameTimes());
-  const fetched = await page.evaluate(() => window.modavel.fetchedBytes());
+  const fetched = await page.evaluate(() => (window.modavel.fetchedBytes ? window.modavel.fetchedBytes() : 0));
   await click(page, 'Map/Start');
   await page.waitForTimeout(4000);  // the wardrobe opens on "dress", with its scroll hint
   const opening = await page.evaluate(() => window.modavel.frameTimes());
-  const more = (await page.evaluate(() => window.modavel.fetchedBytes())) - fetched;
+  const more = (await page.evaluate(() => (window.modavel.fetchedBytes ? window.modavel.fetchedBytes() : 0))) - fetched;
   log(`opening the wardrobe fetched ${mb(more)} of pictures; its longest frame ${opening.longestMs.toFixed(1)} ms, ` +
       `mean ${opening.meanMs.toFixed(2)} ms over ${opening.frames} frames`);
   await page.waitForTimeout(5000);
