@@ -99,9 +99,18 @@ SavedWindow LoadWindowPrefs() {
     w.height = engine::Prefs::GetInt("windowHeight", 0);
     w.x = engine::Prefs::GetInt("windowX", -1);
     w.y = engine::Prefs::GetInt("windowY", -1);
-    w.fullscreen = engine::Prefs::GetInt("fullscreen", 0) != 0;
+    const int fullscreen = engine::Prefs::GetInt("fullscreen", 0);
+    if (fullscreen != 0 && fullscreen != 1)
+        engine::Log::Warning("Preference fullscreen is " + std::to_string(fullscreen) + ", not 0 or 1; using a window");
+    w.fullscreen = fullscreen == 1;
     // A size that makes no window is forgotten.
-    if (w.width < 100 || w.height < 100 || w.width > 16384 || w.height > 16384) w.width = w.height = 0;
+    const bool kept = w.width != 0 || w.height != 0;
+    if (w.width < 100 || w.height < 100 || w.width > 16384 || w.height > 16384) {
+        if (kept)
+            engine::Log::Warning("Preference window size " + std::to_string(w.width) + " x " +
+                                 std::to_string(w.height) + " makes no window; using the default size");
+        w.width = w.height = 0;
+    }
     return w;
 }
 
@@ -162,7 +171,7 @@ int Run(const Options& options) {
     engine::Log::ToFile(dataDir / "modavel.log");
     if (lock.held())
         engine::Files::RemoveStaleTemporaries(dataDir);
-    else  // a folder that takes no lock (read-only, or a file system without them): play on, unguarded
+    else  // a folder that takes no lock (a file system without them): play on, unguarded
         engine::Log::Warning("Playing without the data folder lock: " + lockError);
     if (options.seed) engine::Random::Seed(*options.seed);
     struct ClockGuard {

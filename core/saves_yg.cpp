@@ -2,17 +2,32 @@
 
 #include <limits>
 
+#include "engine/json_file.h"
+
 namespace {
 
 using nlohmann::json;
 
+// Where the reader notes what it could not take.
+struct Report {
+    std::vector<std::string>* problems = nullptr;
+    bool* replaced = nullptr;
+};
+
 void Problem(std::vector<std::string>* problems, const std::string& text) {
     if (problems) problems->push_back(text);
 }
+// Nothing there: the fresh value loses nothing.
+void Missing(const Report& r, const char* key) { Problem(r.problems, std::string(key) + " is missing"); }
+// Something there that could not be taken.
+void Replaced(const Report& r, const std::string& text) {
+    Problem(r.problems, text);
+    if (r.replaced) *r.replaced = true;
+}
 
-void ReadInt(const json& j, const char* key, std::int32_t& out, std::vector<std::string>* problems) {
+void ReadInt(const json& j, const char* key, std::int32_t& out, const Report& problems) {
     auto it = j.find(key);
-    if (it == j.end()) return Problem(problems, std::string(key) + " is missing");
+    if (it == j.end()) return Missing(problems, key);
     // Whole numbers above the signed 64-bit range come in unsigned; read as signed they would wrap.
     if (it->is_number_unsigned()) {
         if (it->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
@@ -26,87 +41,53 @@ void ReadInt(const json& j, const char* key, std::int32_t& out, std::vector<std:
             return;
         }
     }
-    Problem(problems, std::string(key) + " is not a 32-bit integer");
+    Replaced(problems, std::string(key) + " is not a 32-bit integer");
 }
 
-void ReadBool(const json& j, const char* key, bool& out, std::vector<std::string>* problems) {
+void ReadBool(const json& j, const char* key, bool& out, const Report& problems) {
     auto it = j.find(key);
-    if (it == j.end()) return Problem(problems, std::string(key) + " is missing");
-    if (!it->is_boolean()) return Problem(problems, std::string(key) + " is not a boolean");
+    if (it == j.end()) return Missing(problems, key);
+    if (!it->is_boolean()) return Replaced(problems, std::string(key) + " is not a boolean");
     out = it->get<bool>();
 }
 
-void ReadText(const json& j, const char* key, std::string& out, std::vector<std::string>* problems) {
+void ReadText(const json& j, const char* key, std::string& out, const Report& problems) {
     auto it = j.find(key);
-    if (it == j.end()) return Problem(problems, std::string(key) + " is missing");
-    if (!it->is_string()) return Problem(problems, std::string(key) + " is not a text");
+    if (it == j.end()) return Missing(problems, key);
+    if (!it->is_string()) return Replaced(problems, std::string(key) + " is not a text");
     out = it->get<std::string>();
 }
 
 // Keeps the elements of the right type, so one damaged entry does not cost the player every other unlock.
 template <class T>
-void ReadList(const json& j, const char* key, std::vector<T>& out, std::vector<std::string>* problems) {
+void ReadList(const json& j, const char* key, std::vector<T>& out, const Report& problems) {
     auto it = j.find(key);
-    if (it == j.end()) return Problem(problems, std::string(key) + " is missing");
-    if (!it->is_array()) return Problem(problems, std::string(key) + " is not a list");
+    if (it == j.end()) return Missing(problems, key);
+    if (!it->is_array()) return Replaced(problems, std::string(key) + " is not a list");
     std::vector<T> items;
+    std::size_t dropped = 0;
     for (const auto& e : *it) {
         const bool ok = std::is_same_v<T, bool> ? e.is_boolean() : e.is_string();
         if (!ok) {
-            Problem(problems, std::string(key) + " holds an entry of the wrong type");
+            ++dropped;
             continue;
         }
         items.push_back(e.get<T>());
     }
+    // One line for the list, however many entries went.
+    if (dropped == 1) Replaced(problems, std::string(key) + " holds an entry of the wrong type");
+    if (dropped > 1)
+        Replaced(problems, std::string(key) + " holds " + std::to_string(dropped) + " entries of the wrong type");
     out = std::move(items);
 }
-
-// Finds why a text is no JSON, with the place of the offending token.
-struct ErrorFinder : nlohmann::json_sax<json> {
-    std::size_t position = 0;
-    std::string token;
-    int id = 0;
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return true; }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
-    bool parse_error(std::size_t pos, const std::string& last, const nlohmann::detail::exception& e) override {
-        position = pos;
-        token = last;
-        id = e.id;
-        return false;
-    }
-};
-
-constexpr int kNumberOverflow = 406;  // the parser's "number overflow" error
 
 }  // namespace
 
 json SavesYG::ParseText(const std::string& text, std::vector<std::string>* problems) {
-    // A number too large for a double stops the parser; it becomes null (a wrong-typed member, which keeps its
-    // fresh value) so the rest of the record still loads. Bounded: a file of nothing but such numbers is damaged.
-    std::string work = text;
-    for (int fixes = 0; fixes < 64; ++fixes) {
-        auto j = json::parse(work, nullptr, false);
-        if (!j.is_discarded()) return j;
-        ErrorFinder why;
-        json::sax_parse(work, &why);
-        if (why.id != kNumberOverflow || why.token.empty() || why.position < why.token.size()) return j;
-        const std::size_t start = why.position - why.token.size();
-        if (work.compare(start, why.token.size(), why.token) != 0) return j;
-        work.replace(start, why.token.size(), "null");
-        Problem(problems, "the number " + why.token.substr(0, 40) + (why.token.size() > 40 ? "..." : "") +
-                              " is too large to read");
-    }
-    return json(json::value_t::discarded);
+    auto read = engine::ParseJsonText(text, engine::kSaveFile);
+    if (!read.problem.empty()) return json(json::value_t::discarded);
+    for (auto& n : read.notes) Problem(problems, n);
+    return std::move(read.value);
 }
 
 nlohmann::ordered_json SavesYG::ToJson() const {
@@ -134,7 +115,8 @@ std::string SavesYG::ToText() const {
     return ToJson().dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
-SavesYG SavesYG::FromJson(const nlohmann::json& j, std::vector<std::string>* problems) {
+SavesYG SavesYG::FromJson(const nlohmann::json& j, std::vector<std::string>* list, bool* replaced) {
+    const Report problems{list, replaced};
     SavesYG s;
     ReadInt(j, "idSave", s.idSave, problems);
     ReadBool(j, "isFirstSession", s.isFirstSession, problems);

@@ -28,9 +28,11 @@ struct SavesYG {
     nlohmann::ordered_json ToJson() const;
     std::string ToText() const;  // pretty-printed, UTF-8
     // Reads what it can: a missing member, or one of the wrong type, keeps its fresh value; unknown members
-    // are ignored. Each member that could not be taken is described in `problems`.
-    // The file's text as JSON, discarded when it is none. A number too large to read becomes null (noted in
-    // `problems`) rather than costing the whole record.
+    // are ignored. Each member that could not be taken is described in `problems`. `replaced` becomes true
+    // when a member that was there could not be taken whole (wrong type, out of range, entries dropped).
+    // The file's text as JSON through the bounded data-file reader, discarded when it is none or past its
+    // limits. A number too large to read becomes null (noted in `problems`) rather than costing the whole record.
     static nlohmann::json ParseText(const std::string& text, std::vector<std::string>* problems = nullptr);
-    static SavesYG FromJson(const nlohmann::json& j, std::vector<std::string>* problems = nullptr);
+    static SavesYG FromJson(const nlohmann::json& j, std::vector<std::string>* problems = nullptr,
+                            bool* replaced = nullptr);
 };

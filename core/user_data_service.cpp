@@ -2,6 +2,7 @@
 
 #include "core/saving_off_notice.h"
 #include "engine/files.h"
+#include "engine/json_file.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/singleton.h"
@@ -27,30 +28,44 @@ void UserDataService::OnDisable() {
 
 void UserDataService::Initialize(const std::function<void()>& onInitialize) {
     const auto path = SavePath();
-    auto read = engine::Files::Read(path);
+    auto read = engine::Files::Read(path, engine::kSaveFile.maxBytes);
     if (read.missing) {
         // No file yet: the held record stays.
+    } else if (read.tooLarge) {
+        SetAside("it is larger than " + std::to_string(engine::kSaveFile.maxBytes >> 20) + " MiB");
     } else if (!read.text) {
         // A save that cannot be read now may be whole; the next save must not replace it.
         SetAside("it cannot be read: " + read.error);
     } else {
         Log::Info("EXISTS");
         const std::string& text = *read.text;
-        std::vector<std::string> problems;
-        const auto j = SavesYG::ParseText(text, &problems);
-        if (text.empty())
-            SetAside("the save file is empty");
-        else if (j.is_discarded())
-            SetAside("the save file is not valid JSON");
-        else if (!j.is_object())
+        auto parsed = engine::ParseJsonText(text, engine::kSaveFile);
+        if (!parsed.problem.empty())
+            SetAside(parsed.problem);
+        else if (!parsed.value.is_object())
             SetAside("the save file does not hold a JSON object");
         else {
-            savesData = SavesYG::FromJson(j, &problems);
+            std::vector<std::string> problems = parsed.notes;
+            bool replaced = !parsed.notes.empty();
+            savesData = SavesYG::FromJson(parsed.value, &problems, &replaced);
             for (const auto& p : problems) Log::Warning("Save file: " + p + "; using the fresh value");
+            // The next save writes the fresh values over what the player had there: keep the file as it was.
+            if (replaced) KeepAsItWas(text);
         }
     }
     read_ = true;
     if (onInitialize) onInitialize();
+}
+
+void UserDataService::KeepAsItWas(const std::string& text) {
+    const auto kept = engine::Files::KeepCopy(SavePath(), text);
+    if (kept.ok) {
+        Log::Warning("Save file: members fell back to their fresh values; the file as it was is kept as " +
+                     kept.kept.filename().string());
+    } else {
+        Log::Error("Save file: members fell back to their fresh values and no copy could be kept: " + kept.error);
+        TurnSavingOff("the save file " + SavePath().string() + " could not be copied before being written over");
+    }
 }
 
 // Keeps an unusable save file under a new name so nothing the player had is destroyed by the next save.
@@ -80,5 +95,17 @@ void UserDataService::SaveProgress() {
         return;
     }
     const auto result = engine::Files::WriteAtomic(SavePath(), savesData.ToText());
-    if (!result.ok) Log::Error("Cannot write the save file, the previous one is kept: " + result.error);
+    if (!result.ok) {
+        Log::Error("Cannot write the save file, the previous one is kept: " + result.error);
+        // The player must not play on believing progress is kept; the next save tries again.
+        if (!writeFailing_) Log::Warning("Saving fails; the game tries again at the next save");
+        writeFailing_ = true;
+        SavingOffNotice::Show();
+        return;
+    }
+    if (writeFailing_) {
+        writeFailing_ = false;
+        Log::Info("Saving works again");
+        SavingOffNotice::Hide();
+    }
 }

@@ -25,6 +25,9 @@ public:
     // False once a save file that could not be read could not be moved aside either: writing would destroy
     // it, so nothing is written for the rest of the run and the window says so.
     bool SavingEnabled() const { return !savingOff_; }
+    // True while the last save could not be written (a full disk, a read-only folder): the window says so
+    // until a save goes through.
+    bool SavingFails() const { return writeFailing_; }
 
 protected:
     void Awake() override;
@@ -34,7 +37,9 @@ private:
     bool IsLive() const { return Instance.get() == this; }
     void SetAside(const std::string& problem);
     void TurnSavingOff(const std::string& why);
+    void KeepAsItWas(const std::string& text);
 
     bool savingOff_ = false;
+    bool writeFailing_ = false;
     bool read_ = false;  // Initialize has run: the held record is the player's
 };

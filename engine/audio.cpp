@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/files.h"
 #include "engine/resources.h"
 
 namespace engine {
@@ -11,6 +12,8 @@ namespace engine {
 // --- AudioBackend ---------------------------------------------------------------------------------------
 
 AudioClipPtr AudioBackend::Load(const std::filesystem::path& file) {
+    // A pipe at the name would be waited on.
+    if (!Files::Exists(file)) return nullptr;
     SF_INFO info{};
     SNDFILE* f = sf_open(file.c_str(), SFM_READ, &info);
     if (!f) return nullptr;

@@ -96,7 +96,7 @@ bool Files::Exists(const std::filesystem::path& file) {
     return std::filesystem::is_regular_file(file, ec);
 }
 
-ReadResult Files::Read(const std::filesystem::path& file) {
+ReadResult Files::Read(const std::filesystem::path& file, std::size_t maxBytes) {
     ReadResult r;
     if (const int err = InjectedFault(FileOp::Read, file); err != 0) {
         r.missing = err == ENOENT;
@@ -122,12 +122,21 @@ ReadResult Files::Read(const std::filesystem::path& file) {
         ::close(fd);
         return r;
     }
+    const auto tooLarge = [&] {
+        r.tooLarge = true;
+        r.error = "cannot read " + file.string() + ": it is larger than " + std::to_string(maxBytes) + " bytes";
+        ::close(fd);
+        return r;
+    };
+    if (st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) > maxBytes) return tooLarge();
     std::string text;
     if (st.st_size > 0) text.reserve(static_cast<std::size_t>(st.st_size));
     char buf[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n == 0) break;
+        // A file still growing is held to the same limit.
+        if (n > 0 && text.size() + static_cast<std::size_t>(n) > maxBytes) return tooLarge();
         if (n < 0) {
             if (errno == EINTR) continue;
             r.error = ErrnoText("cannot read", file);
@@ -139,6 +148,25 @@ ReadResult Files::Read(const std::filesystem::path& file) {
     ::close(fd);
     r.text = std::move(text);
     return r;
+}
+
+bool Files::RegularOrMissing(const std::filesystem::path& file, std::string* error) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ENOENT) return true;
+        if (error) *error = ErrnoText("cannot open", file);
+        return false;
+    }
+    struct stat st{};
+    const bool statted = ::fstat(fd, &st) == 0;
+    ::close(fd);
+    if (statted && S_ISREG(st.st_mode)) return true;
+    if (error)
+        *error = !statted ? ErrnoText("cannot look at", file)
+                          : file.string() + (S_ISDIR(st.st_mode)    ? " is a folder"
+                                             : S_ISFIFO(st.st_mode) ? " is a pipe"
+                                                                    : " is not a regular file");
+    return false;
 }
 
 std::optional<std::string> Files::ReadAll(const std::filesystem::path& file, std::string* error) {
@@ -210,7 +238,10 @@ FileResult Files::MoveAside(const std::filesystem::path& from, const std::filesy
     return {true, {}};
 }
 
-Files::SetAsideResult Files::SetAside(const std::filesystem::path& file) {
+namespace {
+
+// "<name>.broken-<local time>", with "-N" added while that name is taken.
+std::filesystem::path FreeAsideName(const std::filesystem::path& file) {
     const auto now = LocalDateTime::Now();
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", now.year, now.month, now.day, now.hour,
@@ -222,9 +253,41 @@ Files::SetAsideResult Files::SetAside(const std::filesystem::path& file) {
         aside = file;
         aside += std::string(".broken-") + stamp + "-" + std::to_string(n);
     }
+    return aside;
+}
+
+}  // namespace
+
+Files::SetAsideResult Files::SetAside(const std::filesystem::path& file) {
+    const auto aside = FreeAsideName(file);
     // The name itself moves (a link stays a link, a folder a folder), never what it points to.
     const auto moved = MoveAside(file, aside);
     return {moved.ok, aside, moved.error};
+}
+
+Files::SetAsideResult Files::KeepCopy(const std::filesystem::path& file, const std::string& text) {
+    const auto aside = FreeAsideName(file);
+    if (const int err = InjectedFault(FileOp::Rename, file); err != 0)
+        return {false, aside, ErrnoText("cannot keep a copy of", file, err)};
+    // The file a link leads to, so replacing it later leaves this name on the old content.
+    if (::linkat(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), AT_SYMLINK_FOLLOW) == 0) return {true, aside, {}};
+    const int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return {false, aside, ErrnoText("cannot create", aside)};
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    const bool ok = done == text.size() && ::fsync(fd) == 0;
+    const int closed = CloseKeepingErrno(fd);
+    if (!ok || closed != 0) {
+        auto err = ErrnoText("cannot write", aside);
+        ::unlink(aside.c_str());
+        return {false, aside, err};
+    }
+    return {true, aside, {}};
 }
 
 bool Files::IsWriteTemporary(const std::string& name) {
@@ -252,10 +315,12 @@ void Files::RemoveStaleTemporaries(const std::filesystem::path& dir) {
 
 FolderLock Files::LockFolder(const std::filesystem::path& dir, std::string* error, bool* busy) {
     if (busy) *busy = false;
+    // The lock is on the folder itself: nothing put at a file's name (a folder, a link, a pipe) can sidestep
+    // it, and a read-only folder is locked as well. "modavel.lock" only tells a second copy who holds it.
     const auto file = dir / "modavel.lock";
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        if (error) *error = ErrnoText("cannot open the lock file", file);
+        if (error) *error = ErrnoText("cannot open the data folder", dir);
         return {};
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -263,21 +328,28 @@ FolderLock Files::LockFolder(const std::filesystem::path& dir, std::string* erro
         if (busy) *busy = err == EWOULDBLOCK;
         if (error) {
             std::string holder;
-            char buf[32] = {};
-            if (const ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0); n > 0) holder = std::string(buf, n);
+            if (auto r = Read(file, 32); r.text) holder = *r.text;
             while (!holder.empty() && (holder.back() == '\n' || holder.back() == ' ')) holder.pop_back();
+            if (holder.find_first_not_of("0123456789") != std::string::npos) holder.clear();
             *error = err == EWOULDBLOCK ? "another copy of the game" +
                                               (holder.empty() ? std::string() : " (process " + holder + ")") +
                                               " is using the data folder " + dir.string()
-                                        : ErrnoText("cannot lock", file, err);
+                                        : ErrnoText("cannot lock", dir, err);
         }
         ::close(fd);
         return {};
     }
-    // Who holds it, for the message a second copy prints.
-    const std::string pid = std::to_string(::getpid()) + "\n";
-    if (::ftruncate(fd, 0) == 0 && ::pwrite(fd, pid.data(), pid.size(), 0) < 0) {
-        // Only informative; the lock itself is what counts.
+    // Who holds it, for the message a second copy prints; only ever into a regular file of its own.
+    const int pidFd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
+    if (pidFd >= 0) {
+        struct stat st{};
+        if (::fstat(pidFd, &st) == 0 && S_ISREG(st.st_mode)) {
+            const std::string pid = std::to_string(::getpid()) + "\n";
+            if (::ftruncate(pidFd, 0) == 0 && ::pwrite(pidFd, pid.data(), pid.size(), 0) < 0) {
+                // Only informative; the lock itself is what counts.
+            }
+        }
+        ::close(pidFd);
     }
     return FolderLock(fd);
 }

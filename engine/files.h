@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -15,6 +16,7 @@ struct FileResult {
 struct ReadResult {
     std::optional<std::string> text;  // the whole content; empty optional when it could not be read
     bool missing = false;             // nothing at all at the path (the only failure that is not damage)
+    bool tooLarge = false;            // larger than the reader's limit: nothing of it was read
     std::string error;                // why it could not be read
 };
 
@@ -42,8 +44,12 @@ std::filesystem::path DefaultDataPath();
 
 bool Exists(const std::filesystem::path& file);
 // Whole-file read of a regular file (through symbolic links). Anything else at the path (a folder, a device,
-// a pipe) is an error, never a wait or an endless read.
-ReadResult Read(const std::filesystem::path& file);
+// a pipe) is an error, never a wait or an endless read. A file larger than `maxBytes` is refused (`tooLarge`)
+// without being read.
+ReadResult Read(const std::filesystem::path& file, std::size_t maxBytes = SIZE_MAX);
+// Whether the path may be opened as a file: nothing there, or a regular file. Opened without blocking, so a
+// pipe at the path is found rather than waited on. `error` says what is there instead.
+bool RegularOrMissing(const std::filesystem::path& file, std::string* error = nullptr);
 // Whole-file read; nullopt (and `error` filled) when it cannot be read.
 std::optional<std::string> ReadAll(const std::filesystem::path& file, std::string* error = nullptr);
 // Whole-file write that never leaves a half-written file: writes a temporary file of its own beside the
@@ -61,6 +67,10 @@ struct SetAsideResult {
     std::string error;           // why it could not be moved
 };
 SetAsideResult SetAside(const std::filesystem::path& file);
+// Keeps a second name for a file whose content could only be read in part, "<name>.broken-<local time>", so
+// the next write over the name loses nothing: a hard link where the folder allows it, else a copy of `text`
+// (what was read). The file itself stays in its place.
+SetAsideResult KeepCopy(const std::filesystem::path& file, const std::string& text);
 // Temporary files WriteAtomic leaves behind when the process dies mid-write; removed at start-up.
 bool IsWriteTemporary(const std::string& fileName);
 // Removes them from `dir`, logging each; call only while holding the folder's lock.

@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
+
+#include "engine/files.h"
 
 namespace engine {
 
@@ -158,7 +161,8 @@ std::filesystem::path Gallery::DefaultPicturesDir() {
     else if (!home.empty()) config = std::filesystem::path(home) / ".config";
 
     if (!config.empty()) {
-        std::ifstream in(config / "user-dirs.dirs");
+        // Through the file layer: a pipe at the name is refused, never waited on.
+        std::istringstream in(Files::Read(config / "user-dirs.dirs", 64u << 10).text.value_or(""));
         std::string line;
         std::filesystem::path found;
         while (std::getline(in, line)) {

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "engine/files.h"
+
 namespace engine {
 namespace {
 
@@ -47,6 +49,11 @@ void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 void Log::ToFile(const std::filesystem::path& file, std::size_t maxBytes, std::size_t keptFiles) {
     CloseFile();
     auto& s = State();
+    // The sink opens with a blocking open: a pipe at the name would stop the game before its first frame.
+    if (std::string why; !Files::RegularOrMissing(file, &why)) {
+        Write(LogLevel::Warning, "cannot open log file: " + why);
+        return;
+    }
     try {
         // Appends to the last run's file until it is full, so a short run does not push older runs out.
         auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_st>(file.string(), maxBytes, keptFiles);

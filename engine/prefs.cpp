@@ -1,8 +1,12 @@
 #include "engine/prefs.h"
 
+#include <limits>
+#include <set>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/files.h"
+#include "engine/json_file.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -10,16 +14,56 @@ namespace {
 
 std::filesystem::path PrefsPath() { return Files::PersistentDataPath() / "prefs.json"; }
 
-nlohmann::json Load() {
-    auto text = Files::ReadAll(PrefsPath());
-    if (!text) return nlohmann::json::object();
-    auto j = nlohmann::json::parse(*text, nullptr, false);
-    return j.is_object() ? j : nlohmann::json::object();
+// Read once per data folder and held: the wardrobe asks for a key every time it makes a button.
+struct Held {
+    std::filesystem::path path;
+    bool loaded = false;
+    bool writable = true;
+    nlohmann::json values = nlohmann::json::object();
+    std::set<std::string> warned;
+};
+
+Held& State() {
+    static Held h;
+    return h;
 }
 
-void Store(const nlohmann::json& j) {
-    auto r = Files::WriteAtomic(PrefsPath(), j.dump(2));
+nlohmann::json& Load() {
+    auto& h = State();
+    const auto path = PrefsPath();
+    if (h.loaded && h.path == path) return h.values;
+    h = Held{};
+    h.path = path;
+    h.loaded = true;
+    auto read = ReadJsonFile(path, kSmallDataFile);
+    if (read.missing) return h.values;
+    if (read.problem.empty() && !read.value.is_object()) read.problem = "it does not hold a JSON object";
+    if (read.problem.empty()) {
+        h.values = std::move(read.value);
+        return h.values;
+    }
+    // Kept under a new name, so the next write does not take every setting with it.
+    const auto aside = Files::SetAside(path);
+    if (aside.ok) {
+        Log::Error("Preferences unusable (" + read.problem + "); kept as " + aside.kept.filename().string() +
+                   ", using the defaults");
+    } else {
+        h.writable = false;
+        Log::Error("Preferences unusable (" + read.problem + ") and could not be moved aside: " + aside.error +
+                   "; preferences will not be saved this run");
+    }
+    return h.values;
+}
+
+void Store() {
+    auto& h = State();
+    if (!h.writable) return;
+    auto r = Files::WriteAtomic(h.path, h.values.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
     if (!r.ok) Log::Error("Cannot write preferences: " + r.error);
+}
+
+void WarnOnce(const std::string& key, const std::string& text) {
+    if (State().warned.insert(key).second) Log::Warning(text);
 }
 
 }  // namespace
@@ -27,35 +71,50 @@ void Store(const nlohmann::json& j) {
 bool Prefs::HasKey(const std::string& key) { return Load().contains(key); }
 
 std::string Prefs::GetString(const std::string& key, const std::string& fallback) {
-    auto j = Load();
+    const auto& j = Load();
     auto it = j.find(key);
-    return it != j.end() && it->is_string() ? it->get<std::string>() : fallback;
+    if (it == j.end()) return fallback;
+    if (it->is_string()) return it->get<std::string>();
+    WarnOnce(key, "Preference " + key + " is not a text; using the default");
+    return fallback;
 }
 
 int Prefs::GetInt(const std::string& key, int fallback) {
-    auto j = Load();
+    const auto& j = Load();
     auto it = j.find(key);
-    return it != j.end() && it->is_number_integer() ? it->get<int>() : fallback;
+    if (it == j.end()) return fallback;
+    // Read as the number it is, never wrapped into an int: 2^32 + 600 is not 600.
+    if (it->is_number_unsigned()) {
+        if (it->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+            return static_cast<int>(it->get<std::uint64_t>());
+    } else if (it->is_number_integer()) {
+        const auto v = it->get<std::int64_t>();
+        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) return static_cast<int>(v);
+    }
+    WarnOnce(key, "Preference " + key + " is not a 32-bit integer; using the default");
+    return fallback;
 }
 
 void Prefs::SetString(const std::string& key, const std::string& value) {
-    auto j = Load();
-    j[key] = value;
-    Store(j);
+    Load()[key] = value;
+    Store();
 }
 
 void Prefs::SetInt(const std::string& key, int value) {
-    auto j = Load();
-    j[key] = value;
-    Store(j);
+    Load()[key] = value;
+    Store();
 }
 
 void Prefs::DeleteKey(const std::string& key) {
-    auto j = Load();
-    j.erase(key);
-    Store(j);
+    Load().erase(key);
+    Store();
 }
 
-void Prefs::DeleteAll() { Store(nlohmann::json::object()); }
+void Prefs::DeleteAll() {
+    Load() = nlohmann::json::object();
+    Store();
+}
+
+void Prefs::Reload() { State() = Held{}; }
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "ads/ads_unlock.h"
 #include "ads/locks.h"
@@ -35,6 +34,7 @@
 #include "wardrobe/cloth_image.h"
 #include "wardrobe/dressing_keys.h"
 #include "wardrobe/game_manager.h"
+#include "wardrobe/item_list.h"
 #include "wardrobe/gir_mover.h"
 
 using engine::Object;
@@ -68,10 +68,7 @@ constexpr const char* kFrontSlots[] = {"eyebrows", "shadows", "lips",  "shoes", 
                                        "earrings", "glasses", "hat",   "bags",     "dogs"};
 
 std::vector<std::string> ItemNames() {
-    std::vector<std::string> names;
-    std::ifstream in(engine::Resources::Get().FilePath("items.txt"));
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) names.push_back(line);
+    auto names = ItemList::Read(engine::Resources::Get().FilePath("items.txt"));
     if (names.empty()) engine::Log::Error("The item list items.txt is missing or empty; the wardrobe is empty");
     return names;
 }

@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   nlohmann-json3-dev libcurl4-openssl-dev libspdlog-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcairo2-dev libpng-dev libfontconfig-dev libsndfile1-dev fonts-dejavu-core libtweeny-dev
+  libcairo2-dev libpng-dev libjpeg-dev libfontconfig-dev libsndfile1-dev fonts-dejavu-core libtweeny-dev
   libasound2-dev
   # the Debian package (CPack's library scan) and the desktop entry check
   dpkg-dev file desktop-file-utils

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/files.h"
+#include "engine/json_file.h"
 #include "engine/log.h"
 
 namespace Log = engine::Log;
@@ -45,23 +46,23 @@ std::optional<std::string> LooksStore::CleanName(const std::string& typed, std::
     return name;
 }
 
-void LooksStore::Load() {
+void LooksStore::Load(const SlotOf& slotOf) {
     looks_.clear();
     const auto path = LooksPath();
-    const auto read = engine::Files::Read(path);
+    const auto read = engine::Files::Read(path, engine::kSmallDataFile.maxBytes);
     if (read.missing) return;
     std::string problem;
-    nlohmann::json j;
-    if (!read.text) {
+    engine::JsonRead parsed;
+    if (read.tooLarge) {
+        problem = "it is larger than " + std::to_string(engine::kSmallDataFile.maxBytes >> 20) + " MiB";
+    } else if (!read.text) {
         problem = "it cannot be read: " + read.error;
-    } else if (read.text->empty()) {
-        problem = "the file is empty";
     } else {
-        j = nlohmann::json::parse(*read.text, nullptr, false);
-        if (j.is_discarded())
-            problem = "it is not valid JSON";
-        else if (!j.is_object())
-            problem = "it does not hold a JSON object";
+        parsed = engine::ParseJsonText(*read.text, engine::kSmallDataFile);
+        problem = parsed.problem;
+        if (problem.empty() && !parsed.value.is_object()) problem = "it does not hold a JSON object";
+        if (problem.empty() && !(parsed.value.contains("looks") && parsed.value["looks"].is_array()))
+            problem = "it holds no list of looks";
     }
     if (!problem.empty()) {
         // Kept under a new name, so nothing the player saved is lost to the next write.
@@ -75,20 +76,49 @@ void LooksStore::Load() {
         }
         return;
     }
-    const auto list = j.find("looks");
-    if (list == j.end() || !list->is_array()) return;
-    for (const auto& entry : *list) {
-        if (looks_.size() >= kMaxLooks) break;
-        if (!entry.is_object()) continue;
-        const auto name = entry.find("name");
-        const auto items = entry.find("items");
-        if (name == entry.end() || !name->is_string() || items == entry.end() || !items->is_array()) continue;
+    const auto slotFor = [&](const std::string& id) -> std::string {
+        if (id.size() > kMaxItemIdBytes) return {};
+        if (slotOf) return slotOf(id);
+        return id.substr(0, id.find('_'));
+    };
+    std::size_t droppedEntries = 0, droppedIds = 0;
+    for (const auto& entry : parsed.value["looks"]) {
+        const auto name = entry.is_object() ? entry.find("name") : entry.end();
+        const auto items = entry.is_object() ? entry.find("items") : entry.end();
+        if (!entry.is_object() || name == entry.end() || !name->is_string() || items == entry.end() ||
+            !items->is_array()) {
+            ++droppedEntries;
+            continue;
+        }
         auto clean = CleanName(name->get<std::string>(), nullptr);
-        if (!clean) continue;
+        if (!clean) {
+            ++droppedEntries;
+            continue;
+        }
         SavedLook look{*clean, {}};
-        for (const auto& id : *items)
-            if (id.is_string()) look.items.push_back(id.get<std::string>());
+        std::vector<std::string> slots;  // one item per slot: a look is what one girl can wear
+        for (const auto& id : *items) {
+            const std::string slot = id.is_string() ? slotFor(id.get_ref<const std::string&>()) : std::string();
+            if (slot.empty() || std::find(slots.begin(), slots.end(), slot) != slots.end()) {
+                ++droppedIds;
+                continue;
+            }
+            slots.push_back(slot);
+            look.items.push_back(id.get<std::string>());
+        }
         looks_.push_back(std::move(look));
+    }
+    if (droppedEntries == 0 && droppedIds == 0) return;
+    std::string what = "Saved looks: dropped ";
+    if (droppedIds) what += std::to_string(droppedIds) + " item ids (unknown, too long or a second one for a slot)";
+    if (droppedIds && droppedEntries) what += " and ";
+    if (droppedEntries) what += std::to_string(droppedEntries) + " entries that are no look";
+    const auto kept = engine::Files::KeepCopy(path, *read.text);
+    if (kept.ok) {
+        Log::Warning(what + "; the file as it was is kept as " + kept.kept.filename().string());
+    } else {
+        writable_ = false;
+        Log::Error(what + ", and no copy of the file could be kept (" + kept.error + "); looks will not be saved this run");
     }
 }
 

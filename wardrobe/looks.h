@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,13 +21,22 @@ class LooksStore {
 public:
     static constexpr std::size_t kMaxLooks = 12;
     static constexpr std::size_t kMaxNameChars = 24;
+    // No item name is longer (the item list refuses longer ones), so a longer id is no item.
+    static constexpr std::size_t kMaxItemIdBytes = 64;
 
     static std::filesystem::path LooksPath();
 
-    // Reads the file. No file: no looks. A file that cannot be used (unreadable, empty, no JSON, not an object)
-    // is logged and kept aside as "Looks.json.broken-<time>"; where that fails too, nothing is written this run,
-    // so it is never replaced.
-    void Load();
+    // The slot an item id goes to, or "" when the wardrobe has no such item (or it is never part of a look).
+    using SlotOf = std::function<std::string(const std::string& id)>;
+
+    // Reads the file (through the bounded data-file reader). No file: no looks. A file that cannot be used
+    // (unreadable, too large or too deep, empty, no JSON, not an object, no list of looks) is logged and kept
+    // aside as "Looks.json.broken-<time>"; where that fails too, nothing is written this run, so it is never
+    // replaced. A look keeps at most one item per slot: repeated slots, unknown ids (by `slotOf`; without it,
+    // the text before "_") and ids longer than any item are dropped with one warning, as are entries of the
+    // wrong shape, and the file as it was is then kept beside (a copy) before anything is written over it.
+    // Every look is kept, also past the twelve places the panel shows, so a write never drops one.
+    void Load(const SlotOf& slotOf = {});
     // Writes every look the durable way; false (and logged) when it could not be written.
     bool Save();
 
@@ -35,7 +45,7 @@ public:
     static std::size_t CountChars(const std::string& utf8);
 
     // Saves `items` under `name` (trimmed), replacing a look of the same name; false with the reason when the
-    // name is refused or all twelve places are taken.
+    // name is refused or all twelve places are taken (or more: a file may hold more than the panel shows).
     bool Put(const std::string& name, std::vector<std::string> items, std::string* why);
     bool Remove(std::size_t index);
 

@@ -1,6 +1,7 @@
 #include "wardrobe/looks_panel.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/log.h"
 #include "engine/object.h"
@@ -17,7 +18,16 @@ namespace Log = engine::Log;
 void LooksPanel::LoadOnce() {
     if (loaded_) return;
     loaded_ = true;
-    store_.Load();
+    // Item id to slot, looked up once per id of the file.
+    std::unordered_map<std::string, std::string> slots;
+    if (gm)
+        for (const auto& item : gm->clothes)
+            if (item && item->categoryName != "bg" && gm->SlotFor(item->categoryName))
+                slots.emplace(item->id, item->categoryName);
+    store_.Load([&slots](const std::string& id) -> std::string {
+        const auto it = slots.find(id);
+        return it == slots.end() ? std::string() : it->second;
+    });
 }
 
 void LooksPanel::Say(const std::string& text) {
@@ -123,12 +133,14 @@ engine::SpritePtr LooksPanel::Portrait(const SavedLook& look) {
     // Back to front as the slots are layered on the girl.
     std::vector<engine::SpritePtr> held;
     if (figure) held.push_back(figure);
+    // One picture per slot whatever the look holds, so a portrait costs the same for any file.
     for (const auto& slot : gm->clothImages) {
         if (!slot) continue;
         for (const auto& id : look.items) {
             auto item = gm->FindItem(id);
-            if (item && item->categoryName == slot->object().name())
-                if (auto s = engine::Resources::Get().LoadSprite(item->GetPath())) held.push_back(s);
+            if (!item || item->categoryName != slot->object().name()) continue;
+            if (auto s = engine::Resources::Get().LoadSprite(item->GetPath())) held.push_back(s);
+            break;
         }
     }
     std::vector<engine::Picture> crops;

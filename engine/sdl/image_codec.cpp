@@ -3,6 +3,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <png.h>
+// jpeglib.h needs FILE and size_t declared first.
+#include <cstdio>
+#include <jpeglib.h>
+
+#include <csetjmp>
 
 #include <algorithm>
 #include <cstring>
@@ -276,6 +281,96 @@ std::optional<Picture> DecodePng(std::span<const std::uint8_t> bytes, const Imag
     return picture;
 }
 
+struct JpegFailure {
+    jpeg_error_mgr manager;  // first, so libjpeg's error pointer is this struct
+    std::jmp_buf jump;
+    std::string error;
+};
+
+[[noreturn]] void JpegExit(j_common_ptr info) {
+    auto* failure = reinterpret_cast<JpegFailure*>(info->err);
+    char text[JMSG_LENGTH_MAX] = {};
+    (*info->err->format_message)(info, text);
+    failure->error = text;
+    std::longjmp(failure->jump, 1);
+}
+
+void JpegMessage(j_common_ptr) {}  // warnings (a bogus progression among them) are not the log's business
+
+// Called while libjpeg takes in the file; a picture of endless scans is stopped here, before it costs a pass
+// over the whole picture per scan.
+void JpegProgress(j_common_ptr info) {
+    if (!info->is_decompressor) return;
+    auto* d = reinterpret_cast<j_decompress_ptr>(info);
+    if (d->input_scan_number <= kMaxJpegScans) return;
+    auto* failure = reinterpret_cast<JpegFailure*>(info->err);
+    failure->error = "refused as a JPEG bomb: more than " + std::to_string(kMaxJpegScans) + " scans";
+    std::longjmp(failure->jump, 1);
+}
+
+// Only C calls after setjmp, on buffers made before it, so a libjpeg error skips no destructor.
+bool ReadJpegRows(j_decompress_ptr d, JpegFailure& failure, std::span<const std::uint8_t> bytes,
+                  const ImageHeader& header, std::vector<std::uint8_t>& row, Color* out, bool& cmyk,
+                  bool& inverted) {
+    if (setjmp(failure.jump)) return false;
+    jpeg_mem_src(d, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(d, TRUE);
+    if (d->image_width != header.width || d->image_height != header.height) {
+        failure.error = "decoded size differs from the header's";
+        return false;
+    }
+    cmyk = d->num_components == 4;
+    inverted = d->saw_Adobe_marker;
+    d->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+    d->dct_method = JDCT_ISLOW;
+    jpeg_start_decompress(d);
+    if (d->output_width != header.width || d->output_height != header.height || d->output_components != 4) {
+        failure.error = "unexpected JPEG output";
+        return false;
+    }
+    std::uint8_t* line = row.data();
+    while (d->output_scanline < d->output_height) {
+        const JDIMENSION y = d->output_scanline;
+        auto* target = cmyk ? line : reinterpret_cast<std::uint8_t*>(out + static_cast<std::size_t>(y) * header.width);
+        if (jpeg_read_scanlines(d, &target, 1) != 1) {
+            failure.error = "cut short";
+            return false;
+        }
+        if (!cmyk) continue;
+        Color* px = out + static_cast<std::size_t>(y) * header.width;
+        for (std::uint32_t x = 0; x < header.width; ++x) {
+            // Adobe's files store the inks inverted.
+            unsigned c = line[x * 4], m = line[x * 4 + 1], yl = line[x * 4 + 2], k = line[x * 4 + 3];
+            if (!inverted) c = 255 - c, m = 255 - m, yl = 255 - yl, k = 255 - k;
+            px[x] = {static_cast<std::uint8_t>(c * k / 255), static_cast<std::uint8_t>(m * k / 255),
+                     static_cast<std::uint8_t>(yl * k / 255), 255};
+        }
+    }
+    jpeg_finish_decompress(d);
+    return true;
+}
+
+// Through libjpeg itself, straight into the picture's own pixels, with a limit on the number of scans.
+std::optional<Picture> DecodeJpeg(std::span<const std::uint8_t> bytes, const ImageHeader& header,
+                                  std::string* error) {
+    JpegFailure failure{};
+    jpeg_decompress_struct d{};
+    d.err = jpeg_std_error(&failure.manager);
+    failure.manager.error_exit = JpegExit;
+    failure.manager.output_message = JpegMessage;
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = JpegProgress;
+    jpeg_create_decompress(&d);
+    d.progress = &progress;
+    Picture picture(static_cast<int>(header.width), static_cast<int>(header.height));
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(header.width) * 4);
+    bool cmyk = false, inverted = false;
+    const bool ok = ReadJpegRows(&d, failure, bytes, header, row, picture.PixelData(), cmyk, inverted);
+    jpeg_destroy_decompress(&d);
+    if (!ok) return Refuse(error, failure.error.empty() ? "JPEG error" : failure.error);
+    return picture;
+}
+
 // The other formats through SDL2_image, converted once, into the picture's own pixels.
 std::optional<Picture> DecodeWithSdl(std::span<const std::uint8_t> bytes, ImageFormats format,
                                      const ImageHeader& header, std::string* error) {
@@ -283,7 +378,7 @@ std::optional<Picture> DecodeWithSdl(std::span<const std::uint8_t> bytes, ImageF
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return Refuse(error, SDL_GetError());
     // The loader of the format the bytes showed, never SDL2_image's own guess among all it knows.
-    SurfacePtr loaded(format == ImageFormat::kJpeg ? IMG_LoadJPG_RW(rw) : IMG_LoadWEBP_RW(rw));
+    SurfacePtr loaded(format == ImageFormat::kWebP ? IMG_LoadWEBP_RW(rw) : nullptr);
     SDL_RWclose(rw);
     if (!loaded) return Refuse(error, IMG_GetError());
     if (loaded->w != static_cast<int>(header.width) || loaded->h != static_cast<int>(header.height))
@@ -312,6 +407,7 @@ std::optional<Picture> DecodeImage(std::span<const std::uint8_t> bytes, ImageFor
     const auto header = CheckHeader(bytes, formats, error);
     if (!header) return std::nullopt;
     if (header->format == ImageFormat::kPng) return DecodePng(bytes, *header, error);
+    if (header->format == ImageFormat::kJpeg) return DecodeJpeg(bytes, *header, error);
     return DecodeWithSdl(bytes, header->format, *header, error);
 }
 

@@ -30,6 +30,9 @@ constexpr ImageFormats kDownloadImageFormats = kGameImageFormats | ImageFormat::
 constexpr std::uint32_t kMaxImageSide = 8192;
 constexpr std::uint64_t kMaxImagePixels = 8u << 20;
 constexpr std::uint64_t kMaxImageFileBytes = 64u << 20;
+// A progressive JPEG past this many scans is refused as a bomb: each scan costs a pass over the whole picture,
+// and a small file can hold tens of thousands. Real pictures have at most a dozen or so.
+constexpr int kMaxJpegScans = 100;
 bool WithinPictureLimits(std::uint64_t width, std::uint64_t height);
 
 // The format and size a picture's header states, read without decoding; nullopt when the leading bytes are

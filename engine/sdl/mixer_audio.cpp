@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/files.h"
 #include "engine/log.h"
 #include "engine/sdl/target.h"
 
@@ -53,6 +54,11 @@ MixerAudio::~MixerAudio() {
 }
 
 AudioClipPtr MixerAudio::Load(const std::filesystem::path& file) {
+    // SDL opens with a blocking open: a pipe at the name would stop the game.
+    if (std::string why; !Files::Exists(file)) {
+        if (!Files::RegularOrMissing(file, &why)) Log::Warning("cannot load the sound " + why);
+        return nullptr;
+    }
     Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
     if (!chunk) return nullptr;
     auto clip = std::make_shared<AudioClip>();

@@ -117,9 +117,13 @@ TTF_Font* TextPainter::Font(int pixelSize, bool bold) {
     std::error_code ec;
     const bool ownBold = bold && !files_.bold.empty() && std::filesystem::is_regular_file(files_.bold, ec);
     const auto& file = ownBold ? files_.bold : files_.regular;
-    TTF_Font* font = TTF_OpenFont(file.string().c_str(), pixelSize);
+    // SDL_ttf opens with a blocking open: anything but a regular file (a pipe) is refused first.
+    const bool regular = std::filesystem::is_regular_file(file, ec);
+    TTF_Font* font = regular ? TTF_OpenFont(file.string().c_str(), pixelSize) : nullptr;
     if (!font) {
-        if (!warned_) Log::Error("cannot open font " + file.string() + ": " + TTF_GetError() + "; text is not drawn");
+        if (!warned_)
+            Log::Error("cannot open font " + file.string() + ": " +
+                       (regular ? std::string(TTF_GetError()) : "it is not a regular file") + "; text is not drawn");
         warned_ = true;
         return nullptr;
     }

@@ -167,7 +167,19 @@ TEST_P(DamagedSaveTest, IsKeptAsideLoggedAndPlayGoesOnWithTheHeldRecord) {
 INSTANTIATE_TEST_SUITE_P(Files, DamagedSaveTest,
                          ::testing::Values(DamagedFile{"Empty", ""}, DamagedFile{"Truncated", "{\"money\": 4"},
                                            DamagedFile{"NotAnObject", "[1, 2]"},
-                                           DamagedFile{"Binary", std::string("\x00\xff\x13", 3)}),
+                                           DamagedFile{"Binary", std::string("\x00\xff\x13", 3)},
+                                           // Past the reader's limits: refused before anything is built.
+                                           DamagedFile{"NestedPastTheDepthLimit",
+                                                       R"({"AccessoryNames": )" + std::string(100000, '[') +
+                                                           std::string(100000, ']') + "}"},
+                                           DamagedFile{"NestedOneLevelPastTheLimit",
+                                                       "{\"a\": " + std::string(64, '[') + std::string(64, ']') + "}"},
+                                           DamagedFile{"LargerThanTheSizeLimit",
+                                                       R"({"money": 5, "newPlayerName": ")" +
+                                                           std::string(16u << 20, 'x') + "\"}"},
+                                           DamagedFile{"HugeNumbersPastTheSizeLimit",
+                                                       R"({"money": 5, "pad": ")" + std::string(16u << 20, ' ') +
+                                                           "\", \"n\": [" + std::string(62 * 6, ' ') + "1e999]}"}),
                          [](const auto& p) { return p.param.name; });
 
 TEST_F(StoreTest, MissingWrongTypedAndUnknownMembersAreMendedOnLoad) {
@@ -226,6 +238,43 @@ TEST_F(StoreTest, FailedFlushLogsAnErrorClosesTheFileAndPlayGoesOn) {
     EXPECT_EQ(FilesIn(world.dataDir()), (std::vector<std::string>{"Save.json"}));  // and removed
     EXPECT_EQ(SaveManager::GetMoney(), 7);
     EXPECT_EQ(nlohmann::json::parse(Read(SavePath()))["money"], 3);
+}
+
+// A full disk or a read-only folder: every write fails. The player is told on screen, each save tries again,
+// and the notice goes once one goes through.
+TEST_F(StoreTest, FailingSavesShowTheNoticeTryAgainAndHideItOnceASaveGoesThrough) {
+    Launch();
+    SaveManager::AddMoney(3);
+    const auto notice = [&] {
+        auto* label = world.engine().FindByPath("SavingOffNotice/Banner/Label");
+        return label && label->activeInHierarchy();
+    };
+    EXPECT_FALSE(notice());
+    int attempts = 0;
+    engine::Files::SetWriteInterruptForTests([&](auto stage) {
+        if (stage == engine::Files::WriteStage::Flush) ++attempts;
+        return stage == engine::Files::WriteStage::Flush;
+    });
+    SaveManager::AddMoney(4);
+    world.Step();
+    EXPECT_TRUE(notice());
+    EXPECT_TRUE(Store().SavingFails());
+    EXPECT_TRUE(Store().SavingEnabled());  // not off: the next save tries again
+    SaveManager::AddMoney(5);
+    world.engine().LoadScene(1);
+    world.Step(3);
+    EXPECT_EQ(attempts, 2);
+    EXPECT_TRUE(notice());
+    EXPECT_EQ(world.engine().FindByPath("SavingOffNotice/Banner/Label")->Root(),
+              world.engine().Roots().back().get());  // one banner, above the new scene
+    EXPECT_EQ(nlohmann::json::parse(Read(SavePath()))["money"], 3);  // the previous file stays whole
+    engine::Files::SetWriteInterruptForTests({});
+    SaveManager::AddMoney(1);
+    world.Step(2);
+    EXPECT_FALSE(notice());
+    EXPECT_FALSE(Store().SavingFails());
+    EXPECT_EQ(nlohmann::json::parse(Read(SavePath()))["money"], 13);
+    EXPECT_TRUE(world.log().Contains("Saving works again"));
 }
 
 // Reads and renames that fail as a disk or permission error would; root (CI) meets neither.
@@ -331,6 +380,7 @@ struct BadSave {
     std::string text;
     std::function<void(SavesYG&)> expect;  // the record the file should load as, from the fresh one
     const char* logged;
+    bool keptBeside = false;  // a member there fell back: the file as it was is kept beside
 };
 
 void PrintTo(const BadSave& b, std::ostream* os) { *os << b.name; }
@@ -346,8 +396,22 @@ TEST_P(BadSaveTable, LoadsWhatCanBeReadAndKeepsFreshValuesForTheRest) {
     GetParam().expect(expected);
     EXPECT_EQ(Store().savesData, expected);
     EXPECT_TRUE(world.log().Contains(GetParam().logged)) << ::testing::PrintToString(world.log().Texts());
-    EXPECT_TRUE(SetAside(world.dataDir()).empty());
     EXPECT_EQ(SaveManager::ExitDateTime(), (engine::LocalDateTime{1970, 1, 1, 0, 0, 0}));  // read at start-up
+    const auto kept = SetAside(world.dataDir());
+    if (!GetParam().keptBeside) {
+        EXPECT_TRUE(kept.empty());
+        return;
+    }
+    // Kept once, before the first save writes the fresh values over the only copy.
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(Read(kept[0]), GetParam().text);
+    EXPECT_TRUE(world.log().Contains("fell back to their fresh values; the file as it was is kept as " +
+                                     kept[0].filename().string()));
+    SaveManager::AddMoney(1);
+    EXPECT_EQ(Read(kept[0]), GetParam().text);
+    EXPECT_EQ(nlohmann::json::parse(Read(SavePath()))["idSave"], 5);
+    Store().Initialize();  // a whole file now: nothing more is kept
+    EXPECT_EQ(SetAside(world.dataDir()).size(), 1u);
 }
 
 std::string Record(const std::string& members) { return R"({"idSave": 5, "language": "en", )" + members + "}"; }
@@ -356,22 +420,35 @@ INSTANTIATE_TEST_SUITE_P(
     Saves, BadSaveTable,
     ::testing::Values(
         BadSave{"MoneyAboveSigned64Bits", Record(R"("money": 18446744073709551615)"), [](auto&) {},
-                "money is not a 32-bit integer"},
-        BadSave{"MoneyAbove32Bits", Record(R"("money": 2147483648)"), [](auto&) {}, "money is not a 32-bit integer"},
+                "money is not a 32-bit integer", true},
+        BadSave{"MoneyAbove32Bits", Record(R"("money": 2147483648)"), [](auto&) {}, "money is not a 32-bit integer",
+                true},
         BadSave{"MoneyAtTheLimit", Record(R"("money": -2147483648)"),
                 [](auto& r) { r.money = -2147483648; }, "EXISTS"},
-        BadSave{"MoneyAFraction", Record(R"("money": 1.5)"), [](auto&) {}, "money is not a 32-bit integer"},
+        BadSave{"MoneyAFraction", Record(R"("money": 3.5)"), [](auto&) {}, "money is not a 32-bit integer", true},
+        BadSave{"MoneyAsText", Record(R"("money": "1234")"), [](auto&) {}, "money is not a 32-bit integer", true},
         BadSave{"MoneyTooLargeForADouble", Record(R"("money": 1e400, "currLevel": 3)"),
-                [](auto& r) { r.currLevel = 3; }, "the number 1e400 is too large to read"},
+                [](auto& r) { r.currLevel = 3; }, "the number 1e400 is too large to read", true},
         BadSave{"HugeNumbersInAList", Record(R"("openLevels": [true, -1e999, false, 1)" + std::string(400, '0') +
                                              "]"),
-                [](auto& r) { r.openLevels = {true, false}; }, "openLevels holds an entry of the wrong type"},
+                [](auto& r) { r.openLevels = {true, false}; }, "openLevels holds 2 entries of the wrong type", true},
+        BadSave{"SixtyThreeHugeNumbersAtTheEnd",
+                Record(R"("currLevel": 2, "unknown": [)" + [] {
+                    std::string list;
+                    for (int i = 0; i < 63; ++i) list += (i ? ", " : "") + std::string("1e999");
+                    return list;
+                }() + "]"),
+                [](auto& r) { r.currLevel = 2; }, "55 more numbers are too large to read", true},
+        BadSave{"ABooleanOfTheWrongType", Record(R"("isFirstSession": 1)"), [](auto&) {},
+                "isFirstSession is not a boolean", true},
+        BadSave{"AListThatIsNoList", Record(R"("AccessoryNames": "dress_2")"), [](auto&) {},
+                "AccessoryNames is not a list", true},
         BadSave{"NegativeLevel", Record(R"("currLevel": -4)"), [](auto& r) { r.currLevel = -4; }, "EXISTS"},
         BadSave{"DateAfterALongRunOfSpaces", Record(R"("ExitDate": ")" + std::string(100000, ' ') + "1.1.2026\""),
                 [](auto& r) { r.ExitDate = std::string(100000, ' ') + "1.1.2026"; }, "EXISTS"},
-        BadSave{"DeeplyNestedMember", Record(R"("AccessoryNames": )" + std::string(20000, '[') +
-                                             std::string(20000, ']')),
-                [](auto&) {}, "AccessoryNames holds an entry of the wrong type"},
+        BadSave{"NestedToTheDepthLimit", Record(R"("AccessoryNames": )" + std::string(63, '[') +
+                                                std::string(63, ']')),
+                [](auto&) {}, "AccessoryNames holds an entry of the wrong type", true},
         BadSave{"ByteOrderMark", "\xEF\xBB\xBF" + Record(R"("money": 3)"), [](auto& r) { r.money = 3; },
                 "EXISTS"}),
     [](const auto& p) { return p.param.name; });

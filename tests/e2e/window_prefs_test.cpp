@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "app/options.h"
 #include "app/run.h"
 #include "engine/files.h"
@@ -21,6 +23,18 @@ TEST(WindowPrefs, TheWindowComesBackAsItWasAndNonsenseIsForgotten) {
     EXPECT_TRUE(w.fullscreen);
     engine::Prefs::SetInt("windowWidth", 5);
     EXPECT_EQ(app::LoadWindowPrefs().width, 0);
+    // Numbers past an int are not wrapped: 2^32 + 600 is no width, 2^64 - 1 and 5 do not mean full screen.
+    for (const char* text : {R"({"windowWidth": 4294967896, "windowHeight": 900, "fullscreen": 18446744073709551615})",
+                             R"({"windowWidth": 700, "windowHeight": 900, "fullscreen": 5})"}) {
+        SCOPED_TRACE(text);
+        std::ofstream(world.dataDir() / "prefs.json") << text;
+        engine::Prefs::Reload();
+        const auto odd = app::LoadWindowPrefs();
+        EXPECT_EQ(odd.width, std::string(text).find("4294967896") == std::string::npos ? 700 : 0);
+        EXPECT_FALSE(odd.fullscreen);
+        EXPECT_TRUE(world.log().Contains("using a window") || world.log().Contains("fullscreen is not a 32-bit"));
+    }
+    engine::Prefs::Reload();
 
     // --window wins over what was kept; --fullscreen is a flag.
     const auto parsed = app::ParseOptions({"--window", "300x500", "--fullscreen"});

@@ -6,11 +6,15 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <future>
 #include <fstream>
 #include <set>
 #include <thread>
 
 #include "engine/files.h"
+#include "engine/log.h"
 #include "support/test_world.h"
 
 namespace {
@@ -203,6 +207,88 @@ TEST_F(FilesTest, TheFolderLockIsExclusiveAndGoesWithItsProcess) {
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     EXPECT_TRUE(engine::Files::LockFolder(dir).held());
+}
+
+// Whatever lies at the lock file's name, the lock holds: it is the folder's own.
+TEST_F(FilesTest, NothingAtTheLockFilesNameSidestepsTheLock) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
+        {"a link to a file", [&](const fs::path& p) {
+             std::ofstream(dir / "elsewhere") << "1\n";
+             fs::create_symlink(dir / "elsewhere", p);
+         }},
+        {"a dangling link", [](const fs::path& p) { fs::create_symlink("nowhere/at/all", p); }},
+        {"a pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path data = dir / "data";
+        fs::remove_all(data);
+        fs::remove(dir / "elsewhere");
+        fs::create_directory(data);
+        c.make(data / "modavel.lock");
+        auto first = engine::Files::LockFolder(data);
+        ASSERT_TRUE(first.held());
+        bool busy = false;
+        std::string error;
+        EXPECT_FALSE(engine::Files::LockFolder(data, &error, &busy).held());
+        EXPECT_TRUE(busy) << error;
+        EXPECT_NE(error.find("another copy of the game"), std::string::npos) << error;
+        if (fs::exists(dir / "elsewhere")) {
+            EXPECT_EQ(Slurp(dir / "elsewhere"), "1\n");  // never written through the link
+        }
+    }
+}
+
+TEST_F(FilesTest, AReadPastItsLimitIsRefusedWithoutReadingAndACopyKeepsTheOldContent) {
+    std::ofstream(dir / "big") << std::string(1000, 'x');
+    auto r = engine::Files::Read(dir / "big", 999);
+    EXPECT_TRUE(r.tooLarge);
+    EXPECT_FALSE(r.text);
+    EXPECT_FALSE(r.missing);
+    r = engine::Files::Read(dir / "big", 1000);
+    EXPECT_EQ(r.text.value_or(""), std::string(1000, 'x'));
+
+    // A copy kept beside the file stays on the old content after the file is written over, also through a link.
+    fs::create_directory(dir / "cloud");
+    std::ofstream(dir / "cloud" / "real.json") << "old";
+    fs::create_symlink("cloud/real.json", dir / "Save.json");
+    const auto kept = engine::Files::KeepCopy(dir / "Save.json", "old");
+    ASSERT_TRUE(kept.ok) << kept.error;
+    EXPECT_TRUE(kept.kept.filename().string().starts_with("Save.json.broken-"));
+    ASSERT_TRUE(WriteAtomic(dir / "Save.json", "new").ok);
+    EXPECT_EQ(Slurp(kept.kept), "old");
+    EXPECT_EQ(Slurp(dir / "Save.json"), "new");
+    EXPECT_TRUE(fs::is_symlink(dir / "Save.json"));
+    const auto second = engine::Files::KeepCopy(dir / "Save.json", "new");
+    ASSERT_TRUE(second.ok);
+    EXPECT_NE(second.kept, kept.kept);  // a name of its own, the first copy untouched
+    EXPECT_EQ(Slurp(kept.kept), "old");
+}
+
+// A pipe where a file is expected is found at once, never waited on: the log file and every read.
+TEST_F(FilesTest, APipeAtAFilesNameIsRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo((dir / "modavel.log").c_str(), 0600), 0);
+    std::string why;
+    EXPECT_FALSE(engine::Files::RegularOrMissing(dir / "modavel.log", &why));
+    EXPECT_NE(why.find("is a pipe"), std::string::npos) << why;
+    EXPECT_TRUE(engine::Files::RegularOrMissing(dir / "none"));
+    engine::LogCapture log;
+    auto opened = std::async(std::launch::async, [&] { engine::Log::ToFile(dir / "modavel.log"); });
+    if (opened.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        // Let the blocked open go, so the test can end.
+        const int fd = ::open((dir / "modavel.log").c_str(), O_RDONLY | O_NONBLOCK);
+        opened.wait();
+        ::close(fd);
+        ADD_FAILURE() << "opening the log file waited on the pipe";
+    }
+    engine::Log::CloseFile();
+    EXPECT_TRUE(log.Contains("cannot open log file: " + (dir / "modavel.log").string() + " is a pipe"));
+    EXPECT_EQ(fs::status(dir / "modavel.log").type(), fs::file_type::fifo);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -161,8 +164,8 @@ TEST_F(LooksTest, ALockedItemOfALookIsSkippedAndSaidSoTheBackdropIsNeverPartOfAL
     EXPECT_EQ(Worn("bg"), backdrop);
     EXPECT_TRUE(world->Shown("Gameplay/LooksPanel"));  // open, so the player reads what was left out
     EXPECT_NE(Message().find("hair_4 (locked)"), std::string::npos) << Message();
-    EXPECT_NE(Message().find("nosuch_2"), std::string::npos) << Message();
-    EXPECT_NE(Message().find("bg_5"), std::string::npos) << Message();
+    // Backdrops and ids of no item were dropped when the file was read, with one warning.
+    EXPECT_TRUE(world->log().Contains("Saved looks: dropped 4 item ids")) << ::testing::PrintToString(world->log().Texts());
 
     // Saving keeps the backdrop out.
     Panel().nameField->SetValue("Plain");
@@ -247,6 +250,158 @@ TEST_F(LooksTest, ADamagedLooksFileIsKeptAsideAndTheNextSaveStartsAFreshOne) {
         world->Click(kPanel + "Save");
         EXPECT_EQ(File()["looks"][0]["name"], "Fresh");
     }
+}
+
+std::vector<fs::path> LooksKeptBeside(const fs::path& dir) {
+    std::vector<fs::path> found;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().starts_with("Looks.json.broken-")) found.push_back(e.path());
+    return found;
+}
+
+std::string LooksFile(const std::vector<std::pair<std::string, std::vector<std::string>>>& looks,
+                      const std::string& extra = "") {
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& [name, items] : looks) list.push_back({{"name", name}, {"items", items}});
+    std::string text = nlohmann::json{{"looks", list}}.dump();
+    if (!extra.empty()) text.insert(text.size() - 2, extra);  // more entries at the end of the list
+    return text;
+}
+
+// A hostile Looks.json and what the panel makes of it.
+struct HostileLooks {
+    const char* name;
+    std::function<std::string()> text;  // written as Looks.json (a pipe when empty and `pipe`)
+    enum Kept { kNothing, kMovedAside, kCopyBeside } kept;
+    std::size_t looks;                            // looks held
+    std::vector<std::string> firstItems;          // the first look's items as read
+    const char* logged;
+    bool pipe = false;
+};
+
+void PrintTo(const HostileLooks& c, std::ostream* os) { *os << c.name; }
+
+class HostileLooksTable : public LooksTest, public ::testing::WithParamInterface<HostileLooks> {};
+
+TEST_P(HostileLooksTable, IsReadWithinItsLimitsAndNothingInItIsLostToTheNextWrite) {
+    const auto& c = GetParam();
+    const fs::path file = world->dataDir() / "Looks.json";
+    const std::string text = c.pipe ? "" : c.text();
+    if (c.pipe)
+        ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);  // nobody writes to it: a blocking read would hang
+    else
+        std::ofstream(file, std::ios::binary) << text;
+    StartDressing();
+    Wear({"hair_2"});
+    world->Click("Gameplay/Controls/Looks");
+    const auto& looks = Panel().store().looks();
+    EXPECT_EQ(looks.size(), c.looks);
+    if (!looks.empty()) {
+        EXPECT_EQ(looks[0].items, c.firstItems);
+    }
+    if (*c.logged) {
+        EXPECT_TRUE(world->log().Contains(c.logged)) << ::testing::PrintToString(world->log().Texts());
+    } else {
+        EXPECT_FALSE(world->log().Contains("Saved looks")) << ::testing::PrintToString(world->log().Texts());
+    }
+    const auto kept = LooksKeptBeside(world->dataDir());
+    switch (c.kept) {
+        case HostileLooks::kNothing:
+            EXPECT_TRUE(kept.empty());
+            break;
+        case HostileLooks::kMovedAside:
+            ASSERT_EQ(kept.size(), 1u);
+            if (!c.pipe) {
+                EXPECT_EQ(ReadText(kept[0]), text);
+            }
+            EXPECT_FALSE(fs::exists(fs::symlink_status(file)));
+            break;
+        case HostileLooks::kCopyBeside:
+            ASSERT_EQ(kept.size(), 1u);
+            EXPECT_EQ(ReadText(kept[0]), text);
+            EXPECT_EQ(ReadText(file), text);  // nothing written yet
+            break;
+    }
+    // The shown places are the first twelve; the portraits cost one picture a slot whatever the file held.
+    for (std::size_t i = 0; i < LooksStore::kMaxLooks; ++i)
+        EXPECT_EQ(world->Shown(kPanel + "Grid/Look" + std::to_string(i + 1)), i < looks.size()) << i;
+    // A write keeps every look read, the ones past the twelve places included.
+    const std::size_t before = looks.size();
+    Panel().nameField->SetValue("Fresh");
+    world->Click(kPanel + "Save");
+    const auto written = File()["looks"];
+    EXPECT_EQ(written.size(), before < LooksStore::kMaxLooks ? before + 1 : before);
+    if (before > 0) {
+        EXPECT_EQ(written[0]["items"].get<std::vector<std::string>>(), c.firstItems);
+    }
+    EXPECT_EQ(LooksKeptBeside(world->dataDir()).size(), c.kept == HostileLooks::kNothing ? 0u : 1u);
+}
+
+std::vector<std::string> Repeated(const std::string& id, int n) { return std::vector<std::string>(n, id); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HostileLooksTable,
+    ::testing::Values(
+        HostileLooks{"Whole", [] { return LooksFile({{"A", {"dress_1", "hair_1"}}}); }, HostileLooks::kNothing, 1,
+                     {"dress_1", "hair_1"}, ""},
+        HostileLooks{"OneItemAThousandTimes", [] { return LooksFile({{"A", Repeated("dress_1", 1000)}}); },
+                     HostileLooks::kCopyBeside, 1, {"dress_1"}, "Saved looks: dropped 999 item ids"},
+        HostileLooks{"TwoItemsForOneSlot", [] { return LooksFile({{"A", {"hair_1", "dress_1", "hair_2"}}}); },
+                     HostileLooks::kCopyBeside, 1, {"hair_1", "dress_1"}, "Saved looks: dropped 1 item ids"},
+        HostileLooks{"AHundredThousandUnknownIds",
+                     [] {
+                         std::vector<std::string> ids;
+                         for (int i = 0; i < 100000; ++i) ids.push_back("dress_" + std::to_string(1000 + i));
+                         ids.push_back("pants_1");
+                         return LooksFile({{"A", ids}});
+                     },
+                     HostileLooks::kCopyBeside, 1, {"pants_1"}, "Saved looks: dropped 100000 item ids"},
+        HostileLooks{"AnIdLongerThanAnyItem",
+                     [] { return LooksFile({{"A", {"dress_1" + std::string(1u << 20, '1'), "shoes_1"}}}); },
+                     HostileLooks::kCopyBeside, 1, {"shoes_1"}, "Saved looks: dropped 1 item ids"},
+        HostileLooks{"TwentyLooks",
+                     [] {
+                         std::vector<std::pair<std::string, std::vector<std::string>>> looks;
+                         for (int i = 1; i <= 20; ++i) looks.push_back({"Look " + std::to_string(i), {"shoes_2"}});
+                         return LooksFile(looks);
+                     },
+                     HostileLooks::kNothing, 20, {"shoes_2"}, ""},
+        HostileLooks{"EntriesOfTheWrongShape",
+                     [] { return LooksFile({{"A", {"dress_2"}}}, R"(, 5, {"name": 3}, {"name": "  "})"); },
+                     HostileLooks::kCopyBeside, 1, {"dress_2"}, "dropped 3 entries that are no look"},
+        HostileLooks{"LooksAsAnObject", [] { return std::string(R"({"looks": {"A": {"items": ["dress_1"]}}})"); },
+                     HostileLooks::kMovedAside, 0, {}, "it holds no list of looks"},
+        HostileLooks{"NestedAHundredThousandDeep",
+                     [] { return R"({"looks": [], "x": )" + std::string(100000, '[') + std::string(100000, ']') + "}"; },
+                     HostileLooks::kMovedAside, 0, {}, "nests deeper than 64 levels"},
+        HostileLooks{"LargerThanTheLimit",
+                     [] { return LooksFile({{"A", {"dress_1"}}}, R"(, {"pad": ")" + std::string(4u << 20, ' ') + "\"}"); },
+                     HostileLooks::kMovedAside, 0, {}, "larger than 4 MiB"},
+        HostileLooks{"ABadUtf8Byte", [] { return std::string("{\"looks\": [{\"name\": \"caf\xe9\", \"items\": []}]}"); },
+                     HostileLooks::kMovedAside, 0, {}, "not valid JSON"},
+        HostileLooks{"APipe", [] { return std::string(); }, HostileLooks::kMovedAside, 0, {}, "not a regular file",
+                     true}),
+    [](const auto& p) { return p.param.name; });
+
+// Twenty looks, of which the panel shows twelve: a delete leaves nineteen, and the thirteenth comes into view.
+TEST_F(LooksTest, LooksPastTheTwelvePlacesAreKeptThroughEveryWrite) {
+    std::vector<std::pair<std::string, std::vector<std::string>>> looks;
+    for (int i = 1; i <= 20; ++i) looks.push_back({"Look " + std::to_string(i), {"shoes_2"}});
+    std::ofstream(world->dataDir() / "Looks.json") << LooksFile(looks);
+    StartDressing();
+    Wear({"hair_1"});
+    world->Click("Gameplay/Controls/Looks");
+    EXPECT_TRUE(world->Shown(kPanel + "Grid/Look12"));
+    world->Click(kPanel + "Grid/Look1/Delete");
+    const auto written = File()["looks"];
+    ASSERT_EQ(written.size(), 19u);
+    EXPECT_EQ(written[0]["name"], "Look 2");
+    EXPECT_EQ(written[18]["name"], "Look 20");
+    EXPECT_EQ(world->Find(kPanel + "Grid/Look12/LookName")->GetComponent<engine::ui::Text>()->text, "Look 13");
+    Panel().nameField->SetValue("Another");
+    world->Click(kPanel + "Save");
+    EXPECT_EQ(Message(), "All 12 places are taken: delete a look first");
+    EXPECT_EQ(File()["looks"].size(), 19u);
 }
 
 }  // namespace
