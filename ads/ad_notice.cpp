@@ -1,5 +1,6 @@
 #include "ads/ad_notice.h"
 
+#include "engine/ad_network.h"
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/ui/overlay_banner.h"
@@ -29,7 +30,8 @@ AdNotice* AdNotice::Show(const std::string& text) {
 bool AdNotice::Showing() const { return object().activeInHierarchy(); }
 
 void AdNotice::Update() {
-    if (engine::Engine::Get().RealTime() >= hideAt_) {
+    // It speaks of no advert being there: it goes as soon as one is on screen.
+    if (engine::Engine::Get().RealTime() >= hideAt_ || engine::AdNetwork::Get().IsShowing()) {
         object().SetActive(false);
         return;
     }

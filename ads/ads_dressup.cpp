@@ -13,37 +13,40 @@ engine::Ref<AdsDressup> AdsDressup::inst;
 void AdsDressup::Awake() { engine::KeepFirstInstance(inst, this); }
 
 void AdsDressup::ChangedRewardedAd(std::function<void()> ac) {
-    onRewardedAdSuccess = std::move(ac);
+    onRewardedAdSuccess = ac;
     auto* manager = AdsManager::instance.get();
     if (!manager) {
         Log::Warning("No advert facade; the rewarded request is dropped");
         return;
     }
-    manager->ShowRewarded([self = engine::Ref<AdsDressup>(this)] {
-        if (self) self->InvokeRewards();
+    // Each request carries its own action: a report pays the request whose advert it reports, not the latest.
+    manager->ShowRewarded([self = engine::Ref<AdsDressup>(this), ac = std::move(ac)] {
+        if (self) self->InvokeRewards(ac);
     });
 }
 
-void AdsDressup::InvokeRewards() {
-    if (onRewardedAdSuccess) onRewardedAdSuccess();
+void AdsDressup::InvokeRewards(const std::function<void()>& ac) {
+    if (ac) ac();
 }
 
 void AdsDressup::ShowRewardedToUnclockCurrentUnitorn(const ClothingItemPtr& item) {
     cloth = item;
-    ChangedRewardedAd([self = engine::Ref<AdsDressup>(this)] {
-        if (self) self->RewardedResultToUnclockCurrentUnitorn();
+    ChangedRewardedAd([self = engine::Ref<AdsDressup>(this), item] {
+        if (self) self->RewardedResultToUnclockCurrentUnitorn(item);
     });
 }
 
-void AdsDressup::RewardedResultToUnclockCurrentUnitorn() {
-    if (!cloth) return;
-    cloth->unlocked = true;
-    Log::Info(cloth->id);
+void AdsDressup::RewardedResultToUnclockCurrentUnitorn(const ClothingItemPtr& item) { ApplyUnlock(item, false); }
+
+void AdsDressup::ApplyUnlock(const ClothingItemPtr& item, bool alreadyRecorded) {
+    if (!item) return;
+    item->unlocked = true;
+    Log::Info(item->id);
     if (auto* gm = engine::Engine::Get().FindObjectOfType<GameManager>())
-        gm->OnChooseItem(cloth);
+        gm->OnChooseItem(item);
     else
-        Log::Warning("No wardrobe in this scene to put " + cloth->id + " on");
-    cloth->Save();
+        Log::Warning("No wardrobe in this scene to put " + item->id + " on");
+    if (!alreadyRecorded) item->Save();
     if (OnUnlockDress.HasSubscribers()) OnUnlockDress.Invoke();
 }
 

@@ -7,8 +7,8 @@
 #include "engine/ref.h"
 #include "wardrobe/clothing_item.h"
 
-// The one entry point of every rewarded request in the game. It keeps the action of the latest request only,
-// and unlocks and puts on a clothing item when its advert pays out.
+// The one entry point of every rewarded request in the game. Each request carries its own action and item, so
+// an advert pays the request it was shown for; `onRewardedAdSuccess` and `cloth` name the latest request.
 class AdsDressup : public engine::ComponentOf<AdsDressup> {
 public:
     using OnUnlock = engine::Event<>;
@@ -21,6 +21,10 @@ public:
 
     void ChangedRewardedAd(std::function<void()> ac);
     void ShowRewardedToUnclockCurrentUnitorn(const ClothingItemPtr& item);
+    // What an item unlock does once it has paid: marks the item unlocked, puts it on through the scene's
+    // wardrobe, records it (unless `alreadyRecorded`: the boutique's purchase has written it with the money) and
+    // raises OnUnlockDress, so the strip, the gift button and the lock marks follow.
+    void ApplyUnlock(const ClothingItemPtr& item, bool alreadyRecorded);
     // Bound to a button: an interstitial, with nothing waiting on it.
     void ShowAds();
 
@@ -28,6 +32,6 @@ protected:
     void Awake() override;
 
 private:
-    void InvokeRewards();
-    void RewardedResultToUnclockCurrentUnitorn();
+    void InvokeRewards(const std::function<void()>& ac);
+    void RewardedResultToUnclockCurrentUnitorn(const ClothingItemPtr& item);
 };

@@ -16,13 +16,13 @@ void Ads::ShowInter() {
 }
 
 void Ads::ShowRewarded(std::function<void()> onSuccess) {
-    auto* rewarded = RewardedAd::Instance.get();
-    // The placement drops a request it has no advert for; the player is told, so a tap is never just lost.
-    if (!rewarded || !rewarded->IsLoaded()) AdNotice::Show(AdNotice::kNoAdvert);
-    if (rewarded)
+    // The placement answers a request it cannot start with the notice, so a tap is never just lost.
+    if (auto* rewarded = RewardedAd::Instance.get()) {
         rewarded->ShowAd(std::move(onSuccess));
-    else
-        engine::Log::Warning("No rewarded placement; no advert shown and no reward");
+        return;
+    }
+    AdNotice::Show(AdNotice::kNoAdvert);
+    engine::Log::Warning("No rewarded placement; no advert shown and no reward");
 }
 
 void AdsManager::Awake() {
@@ -32,22 +32,25 @@ void AdsManager::Awake() {
 }
 
 void AdsManager::ShowRewarded(std::function<void()> a) {
-    reward = std::move(a);
-    ShowRewarded();
+    reward = a;
+    Request(std::move(a));
 }
 
-void AdsManager::ShowRewarded() {
+void AdsManager::ShowRewarded() { Request(reward); }
+
+// The reward travels with its request, so a later request never takes an earlier advert's payment.
+void AdsManager::Request(std::function<void()> a) {
     if (!adsEnabled) {
-        if (reward) reward();
+        if (a) a();
         return;
     }
-    ads.ShowRewarded([self = engine::Ref<AdsManager>(this)] {
-        if (self) self->GrantReward();
+    ads.ShowRewarded([self = engine::Ref<AdsManager>(this), a = std::move(a)] {
+        if (self) self->GrantReward(a);
     });
 }
 
-void AdsManager::GrantReward() {
-    if (reward) reward();
+void AdsManager::GrantReward(const std::function<void()>& a) {
+    if (a) a();
 }
 
 void AdsManager::ShowInter() { ads.ShowInter(); }

@@ -18,7 +18,7 @@ class AdsManager : public engine::ComponentOf<AdsManager> {
 public:
     static engine::Ref<AdsManager> instance;
 
-    std::function<void()> reward;
+    std::function<void()> reward;  // the latest request's reward; each request is paid its own
     Ads ads;
 
     void ShowRewarded(std::function<void()> a);
@@ -35,7 +35,8 @@ protected:
     void Awake() override;
 
 private:
-    void GrantReward();
+    void Request(std::function<void()> a);
+    void GrantReward(const std::function<void()>& a);
 
     bool adsEnabled = true;
 };

@@ -1,5 +1,7 @@
 #include "ads/ads_unlock.h"
 
+#include "engine/ui/overlay.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -96,6 +98,10 @@ void ImageTrimmer::TestTrim() {
 
 void AdsUnlock::Init(const ClothingItemPtr& item) {
     clothBtn = item;
+    // The gift panel takes the back key while it is open; back closes it as Later does.
+    engine::ui::MakeOverlay(object(), [self = engine::Ref<AdsUnlock>(this)] {
+        if (self) self->Hide();
+    });
     object().SetActive(true);
     if (!listening_ && AdsDressup::inst) {
         AdsDressup::inst->OnUnlockDress.Subscribe(this, &AdsUnlock::OnItemUnlocked);

@@ -6,6 +6,7 @@
 #include "ads/daily_reward_service.h"
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/ui/overlay.h"
 #include "levels/contest_calls.h"
 
 namespace Log = engine::Log;
@@ -18,6 +19,10 @@ void DailyRewardView::Awake() {
     ContestCalls::showDailyRewardIfNeed = [] {
         if (auto* view = Instance.get()) view->ShowIfNeed();
     };
+    // Open over the contest's outcome, it takes the back key; back closes it, leaving the reward due.
+    engine::ui::MakeOverlay(object(), [self = engine::Ref<DailyRewardView>(this)] {
+        if (self) self->Hide();
+    });
     object().SetActive(false);
 }
 
@@ -66,6 +71,15 @@ void DailyRewardView::GrantToCurrent() {
     if (m_rewardService) m_rewardService->GrantReward();
     StartRoutine(GrantSequence(m_current));
     m_current = nullptr;
+}
+
+void DailyRewardView::TakeAndClose() {
+    if (m_current) {
+        if (m_rewardService) m_rewardService->GrantReward();
+        m_current->SetActive(true, false);
+        m_current = nullptr;
+    }
+    Hide();
 }
 
 engine::Routine DailyRewardView::GrantSequence(engine::Ref<DailyRewardItemView> tile) {

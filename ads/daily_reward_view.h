@@ -25,6 +25,9 @@ public:
     void Hide();
     // The take button.
     void GrantToCurrent();
+    // The take button: grants today's piece as GrantToCurrent does (the record written at once), shows its tile
+    // taken, and closes the panel in the same tap, without its animation.
+    void TakeAndClose();
 
 protected:
     void Awake() override;

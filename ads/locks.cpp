@@ -36,17 +36,14 @@ void CategoryLock::Awake() {
 }
 
 void CategoryLock::OnPointerClick() {
-    AskForAdvert([self = engine::Ref<CategoryLock>(this)] {
-        if (self) self->UnlockCategory();
+    // The key is worked out now: the reward is saved even when the lock has gone with its scene.
+    const std::string key = Key();
+    AskForAdvert([self = engine::Ref<CategoryLock>(this), key] {
+        Log::Info("UNLOCK");
+        if (self)
+            if (auto* button = self->object().GetComponentInParent<CategoryButton>()) button->DisableLock();
+        if (key.size() > 3) SaveManager::AddBoughtCategory(key);
     });
-}
-
-void CategoryLock::UnlockCategory() {
-    Log::Info("UNLOCK");
-    auto* button = object().GetComponentInParent<CategoryButton>();
-    if (!button) return;
-    button->DisableLock();
-    SaveManager::AddBoughtCategory(Key());
 }
 
 // --- character ---------------------------------------------------------------------------------------------
@@ -62,12 +59,9 @@ void CharacterLock::Awake() {
 }
 
 void CharacterLock::OnPointerClick() {
-    AskForAdvert([self = engine::Ref<CharacterLock>(this)] {
-        if (self) self->UnlockCharacter();
+    const std::string key = Key();
+    AskForAdvert([self = engine::Ref<CharacterLock>(this), key] {
+        SaveManager::AddUnlockedChar(key);
+        if (self) self->object().SetActive(false);
     });
-}
-
-void CharacterLock::UnlockCharacter() {
-    SaveManager::AddUnlockedChar(Key());
-    object().SetActive(false);
 }

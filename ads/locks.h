@@ -15,7 +15,6 @@ protected:
     void Awake() override;
 
 private:
-    void UnlockCategory();
     std::string Key() const;
 };
 
@@ -28,6 +27,5 @@ protected:
     void Awake() override;
 
 private:
-    void UnlockCharacter();
     std::string Key() const;
 };

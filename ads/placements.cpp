@@ -2,6 +2,7 @@
 
 #include "ads/ad_notice.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -16,6 +17,13 @@ using engine::AdNetwork;
 engine::Ref<InterstitialAd> InterstitialAd::Instance;
 engine::Ref<RewardedAd> RewardedAd::Instance;
 engine::Ref<BannerAd> BannerAd::Instance;
+bool RewardedAd::keepRequests_ = false;
+std::vector<std::shared_ptr<const RewardedAd::Request>> RewardedAd::kept_;
+
+void RewardedAd::KeepRequests(bool on) {
+    keepRequests_ = on;
+    if (!on) kept_.clear();
+}
 
 namespace {
 
@@ -137,6 +145,27 @@ void InterstitialAd::HandleAdShown() {
 
 // --- rewarded ----------------------------------------------------------------------------------------------
 
+// The show listener of one request: the network's reports for its advert reach the placement with the request.
+class RewardedAd::ShowListener : public engine::IAdsShowListener {
+public:
+    ShowListener(engine::Ref<RewardedAd> owner, std::shared_ptr<Request> request)
+        : owner_(std::move(owner)), request_(std::move(request)) {}
+    void OnAdShowFailure(const std::string& placementId, engine::AdsShowError, const std::string&) override {
+        if (placementId == m_id && owner_) owner_->Failed(request_);
+    }
+    void OnAdShowStart(const std::string&) override {}
+    void OnAdShowClick(const std::string&) override {}
+    void OnAdShowComplete(const std::string& placementId, engine::ShowCompletionState state) override {
+        if (placementId == m_id && owner_) owner_->Completed(request_, state);
+    }
+
+    bool Is(const std::shared_ptr<Request>& request) const { return request_ == request; }
+
+private:
+    engine::Ref<RewardedAd> owner_;
+    std::shared_ptr<Request> request_;
+};
+
 void RewardedAd::Awake() {
     if (Instance && Instance.get() != this) {
         engine::Object::Destroy(&object());
@@ -147,21 +176,43 @@ void RewardedAd::Awake() {
     LoadAd();
 }
 
-void RewardedAd::LoadAd() { AdNetwork::Get().Load(m_id, Self<engine::IAdsLoadListener>(this)); }
+void RewardedAd::LoadAd() {
+    // One load at a time; a loaded advert waits for its request.
+    if (loading_ || m_loaded) return;
+    if (retry_) StopRoutine(std::exchange(retry_, {}));
+    loading_ = true;
+    AdNetwork::Get().Load(m_id, Self<engine::IAdsLoadListener>(this));
+}
 
-void RewardedAd::ShowAd(std::function<void()> onSuccess) {
-    if (m_loaded) {
-        m_rewAction = std::move(onSuccess);
-        rewardOwed_ = true;
-        auto& network = AdNetwork::Get();
-        // An advert that never reports back would leave the placement on a spent advert until the next tap.
-        if (watchdog_) StopRoutine(watchdog_);
-        showing_ = true;
-        watchdog_ = StartRoutine(Watchdog(network.settings.timeout));
-        network.Show(m_id, Self<engine::IAdsShowListener>(this));
-        return;
-    }
+engine::Routine RewardedAd::RetryLoad(float seconds) {
+    co_await engine::WaitSeconds{seconds};
+    retry_ = {};
     LoadAd();
+}
+
+bool RewardedAd::ShowAd(std::function<void()> onSuccess) {
+    m_rewAction = onSuccess;
+    auto request = std::make_shared<Request>();
+    request->id = ++nextId_;
+    request->reward = std::move(onSuccess);
+    if (keepRequests_) kept_.push_back(request);
+    auto& network = AdNetwork::Get();
+    if (!m_loaded || showing_) {
+        // Nothing can start for it now: the player is told (unless an advert is on screen) and taps again later.
+        if (!network.IsShowing()) AdNotice::Show(AdNotice::kNoAdvert);
+        LoadAd();
+        return false;
+    }
+    m_loaded = false;  // an advert plays once
+    request->shown = true;
+    showing_ = request;
+    auto listener = std::make_shared<ShowListener>(engine::Ref<RewardedAd>(this), request);
+    listeners_.push_back(listener);
+    // An advert that never reports back would leave the placement on a spent advert for ever.
+    if (watchdog_) StopRoutine(watchdog_);
+    watchdog_ = StartRoutine(Watchdog(network.settings.timeout));
+    network.Show(m_id, listener);
+    return true;
 }
 
 engine::Routine RewardedAd::Watchdog(float seconds) {
@@ -171,11 +222,13 @@ engine::Routine RewardedAd::Watchdog(float seconds) {
     std::snprintf(text, sizeof text, "no report from the ad network within %g s", std::round(seconds * 10) / 10);
     Log::Warning("Rewarded ad show failed: " + std::string(engine::Name(engine::AdsShowError::Timeout)) + " - " +
                  text + "; loading another");
-    OnAdShowFailure(m_id, engine::AdsShowError::Timeout, text);
+    // The request stays payable: a late "completed" report still pays it, once.
+    showing_ = nullptr;
+    LoadAd();
 }
 
 void RewardedAd::EndShowing() {
-    showing_ = false;
+    showing_ = nullptr;
     if (watchdog_) StopRoutine(std::exchange(watchdog_, {}));
 }
 
@@ -186,23 +239,52 @@ void RewardedAd::OnReward() {
 
 void RewardedAd::OnAdLoaded(const std::string& placementId) {
     if (placementId != m_id) return;
+    loading_ = false;
     m_loaded = true;
+    retryDelay_ = kFirstRetry;
 }
 
 void RewardedAd::OnAdFailedToLoad(const std::string& placementId, engine::AdsLoadError, const std::string&) {
     if (placementId != m_id) return;
+    loading_ = false;
     m_loaded = false;
+    if (retry_) StopRoutine(retry_);
+    retry_ = StartRoutine(RetryLoad(retryDelay_));
+    retryDelay_ = std::min(retryDelay_ * 2, kLastRetry);
+}
+
+// A report for one request; only the first counts. Reports of an advert the watchdog gave up on change nothing
+// on screen now.
+void RewardedAd::Failed(std::shared_ptr<Request> request) {
+    if (!request || std::exchange(request->reported, true)) return;
+    std::erase_if(listeners_, [&](const auto& l) { return static_cast<ShowListener*>(l.get())->Is(request); });
+    if (showing_ != request) return;
+    // The player asked for an advert and none played: say so rather than leave the tap unanswered.
+    AdNotice::Show(AdNotice::kNoAdvert);
+    EndShowing();
     LoadAd();
 }
 
-// A spent or broken advert is not shown again: drop it and load a fresh one, as the interstitial does.
+void RewardedAd::Completed(std::shared_ptr<Request> request, engine::ShowCompletionState state) {
+    if (!request || std::exchange(request->reported, true)) return;
+    std::erase_if(listeners_, [&](const auto& l) { return static_cast<ShowListener*>(l.get())->Is(request); });
+    if (showing_ == request) {
+        EndShowing();
+        LoadAd();
+    }
+    if (state != engine::ShowCompletionState::Completed) return;
+    ++request->completedReports;
+    if (request->paid == 0 && request->reward) {
+        ++request->paid;
+        auto reward = request->reward;  // the reward may make another request
+        reward();
+    }
+}
+
+// Reports that reach the placement itself carry no request: they belong to the advert on screen, if any.
 void RewardedAd::OnAdShowFailure(const std::string& placementId, engine::AdsShowError, const std::string&) {
     if (placementId != m_id) return;
-    // The player asked for an advert and none played: say so rather than leave the tap unanswered.
-    if (showing_) AdNotice::Show(AdNotice::kNoAdvert);
-    EndShowing();
-    m_loaded = false;
-    LoadAd();
+    Failed(showing_);
 }
 
 void RewardedAd::OnAdShowStart(const std::string&) {}
@@ -211,15 +293,7 @@ void RewardedAd::OnAdShowClick(const std::string&) {}
 
 void RewardedAd::OnAdShowComplete(const std::string& placementId, engine::ShowCompletionState state) {
     if (placementId != m_id) return;
-    EndShowing();
-    if (state == engine::ShowCompletionState::Completed) {
-        // One payment per accepted request: a late report of an earlier advert may already have paid it.
-        if (m_rewAction && std::exchange(rewardOwed_, false)) m_rewAction();
-        LoadAd();
-        return;
-    }
-    m_loaded = false;
-    LoadAd();
+    Completed(showing_, state);
 }
 
 // --- banner ------------------------------------------------------------------------------------------------

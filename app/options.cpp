@@ -41,44 +41,66 @@ std::optional<engine::LocalDateTime> ParseDateOption(const std::string& text) {
 }
 
 std::string UsageText() {
-    return "Usage: modavel [options]\n"
-           "  --headless          no window: SDL's offscreen driver and the software renderer\n"
-           "  --frames N          run N frames, then quit as the app closes\n"
-           "  --data-dir DIR      the save folder (default: the user's data home + /modavel)\n"
-           "  --seed N            seed the shared random generator\n"
-           "  --frame-time S      fixed frame time in seconds (default 1/60 headless, measured in a window)\n"
-           "  --window WxH        window size in pixels (default 540x960, or the size and place it had when the\n"
-           "                        game last closed)\n"
+    // The player's options first; what scripts and tests use after them. Lines fit 80 columns.
+    return "Usage: modavel [OPTION]...\n"
+           "A dress-up fashion game: dress a girl for twelve themed fashion contests.\n"
+           "\n"
+           "Options:\n"
+           "  --window WxH        window size in pixels (default 540x960, scaled to match a\n"
+           "                      high-density screen, or the size and place the window had\n"
+           "                      when the game last closed)\n"
            "  --fullscreen        start full screen (F11 switches)\n"
-           "  --assets DIR        the resource folder (default: assets beside the executable, else\n"
-           "                      share/modavel under the install prefix)\n"
-           "  --font FILE         the TrueType font for text (default DejaVu Sans)\n"
-           "  --package-id ID     the app's package identifier (default com.modavel.dressup)\n"
-           "  --pictures-dir DIR  where saved pictures go, in its \"Modavel\" folder (default: XDG_PICTURES_DIR,\n"
-           "                      else ~/Pictures)\n"
-           "  --store-page URL    the store's web details page, the package id appended (default\n"
-           "                      https://play.google.com/store/apps/details?id=); promotion icons come from it\n"
-           "  --script FILE       run an automation script, then quit (exit 1 at the first failing line)\n"
-           "  --ads SETTINGS      how the simulated ad network behaves, as key=value pairs joined by commas:\n"
-           "                        fill=0..1 (chance a load finds an advert, default 1), latency=S (load time, 0.5),\n"
-           "                        loadfail=0..1 and showfail=0..1 (chance of a failure, 0), length=S (countdown, 2),\n"
-           "                        result=player|complete|skip|unknown|fail|none (what a shown advert reports;\n"
-           "                        player: you close, skip or watch it; none: it never reports back), late=S\n"
-           "                        (delay of that report, 0), timeout=S (how long the game waits for it, 60),\n"
-           "                        init=ok|fail\n"
-           "  --no-ads            rewards without watching an advert (interstitials still play)\n"
-           "  --date \"YYYY-MM-DD HH:MM\"  start the game's clock at this local date and time (it runs on from\n"
-           "                      there); for trying the daily reward on another day\n"
-           "  --demo              start in the small demo scene instead of the game\n"
-           "  --version           the version\n"
+           "  --data-dir DIR      the folder of the save, the looks and the preferences\n"
+           "                      (default $XDG_DATA_HOME/modavel, ~/.local/share/modavel)\n"
+           "  --pictures-dir DIR  where the camera saves, in its \"Modavel\" folder\n"
+           "                      (default XDG_PICTURES_DIR, else ~/Pictures)\n"
+           "  --no-ads            rewards without watching an advert (interstitials still\n"
+           "                      play)\n"
+           "  --date \"YYYY-MM-DD HH:MM\"\n"
+           "                      start the game's clock at this local date and time (it\n"
+           "                      runs on from there): the daily reward on another day\n"
+           "  --assets DIR        the resource folder (default: assets beside the\n"
+           "                      executable, else the installed data folder)\n"
+           "  --headless          no window: SDL's offscreen driver, the software renderer\n"
+           "  --frames N          run N frames, then quit as the app closes\n"
+           "  --seed N            seed the shared random generator\n"
+           "  --version           print the version\n"
            "  --help              this text\n"
            "\n"
-           "Keys: Esc back; Enter or Space the screen's main button (start, done, later, try again, play);\n"
-           "  Ctrl+Z undo; Ctrl+Y or Ctrl+Shift+Z redo; M sound on/off; F11 full screen; F12 the camera button.\n"
-           "  While a name is being typed, keys type into it.\n";
+           "Automation and test options:\n"
+           "  --script FILE       run an automation script, then quit (exit 1 at the first\n"
+           "                      failing line)\n"
+           "  --ads SETTINGS      how the simulated ad network behaves, key=value pairs\n"
+           "                      joined by commas: fill=0..1 (chance a load finds an\n"
+           "                      advert, default 1), latency=S (load time, 0.5),\n"
+           "                      loadfail=0..1 and showfail=0..1 (chance of a failure, 0),\n"
+           "                      length=S (countdown, 2), result=player|complete|skip|\n"
+           "                      unknown|fail|none (what a shown advert reports; player:\n"
+           "                      you close, skip or watch it; none: it never reports),\n"
+           "                      late=S (delay of that report, 0), timeout=S (how long\n"
+           "                      the game waits for it, 60), init=ok|fail\n"
+           "  --frame-time S      fixed frame time in seconds (default 1/60 headless,\n"
+           "                      measured in a window)\n"
+           "  --demo              start in the small demo scene instead of the game\n"
+           "  --font FILE         a TrueType font file for text (default: DejaVu Sans or\n"
+           "                      the sans-serif font fontconfig finds)\n"
+           "  --package-id ID     the app's package identifier (default com.modavel.dressup)\n"
+           "  --store-page URL    the store's web details page, the package id appended\n"
+           "                      (default https://play.google.com/store/apps/details?id=);\n"
+           "                      promotion icons come from it\n"
+           "\n"
+           "Keys: Esc back; Enter or Space the screen's main button (start, done, later,\n"
+           "  try again, play); Ctrl+Z undo; Ctrl+Y or Ctrl+Shift+Z redo; M sound on/off;\n"
+           "  F11 full screen; F12 the camera button. While a name is being typed, keys type\n"
+           "  into it.\n"
+           "\n"
+           "Files: the log is $XDG_STATE_HOME/modavel/modavel.log\n"
+           "  (~/.local/state/modavel; in the --data-dir folder when one is given).\n"
+           "Exit status: 0 fine, 1 a failed run (no display, another copy running, a failing\n"
+           "  script line), 2 a bad command line.\n";
 }
 
-ParseResult ParseOptions(const std::vector<std::string>& args) {
+ParseResult ParseOptions(const std::vector<std::string>& args, std::vector<std::string>* names) {
     ParseResult result;
     Options& o = result.options;
     using Setter = std::function<bool(const std::string&)>;
@@ -157,6 +179,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     const std::map<std::string, bool*> flags = {{"--headless", &o.headless}, {"--demo", &o.demo},
                                                 {"--no-ads", &o.noAds},       {"--help", &o.help},
                                                 {"--version", &o.version},    {"--fullscreen", &o.fullscreen}};
+    if (names) {
+        for (const auto& [name, set] : valued) names->push_back(name);
+        for (const auto& [name, flag] : flags) names->push_back(name);
+    }
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];

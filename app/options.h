@@ -43,8 +43,8 @@ struct ParseResult {
 // "YYYY-MM-DD HH:MM", a real date and time of day.
 std::optional<engine::LocalDateTime> ParseDateOption(const std::string& text);
 
-// Accepts "--name value" and "--name=value".
-ParseResult ParseOptions(const std::vector<std::string>& args);
+// Accepts "--name value" and "--name=value". `names`, when given, gets every option the parser knows.
+ParseResult ParseOptions(const std::vector<std::string>& args, std::vector<std::string>* names = nullptr);
 std::string UsageText();
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "engine/prefs.h"
 #include "engine/random.h"
 #include "engine/resources.h"
+#include "engine/sdl/fonts.h"
 #include "engine/sdl/mixer_audio.h"
 #include "engine/sdl/platform.h"
 #include "engine/tween.h"
@@ -74,7 +76,39 @@ engine::sdl::FontFiles FontsFor(const std::filesystem::path& font) {
 
 void Fail(const std::string& line) { std::cerr << "modavel: " << line << "\n"; }
 
+MessageBox& BoxForTests() {
+    static MessageBox show;
+    return show;
+}
+
+void ShowMessageBox(const Options& options, const std::string& text) {
+    if (!WantsMessageBox(options)) return;
+    if (BoxForTests())
+        BoxForTests()("Modavel", text);
+    else if (!engine::sdl::Platform::ShowErrorBox("Modavel", text))
+        engine::Log::Warning("cannot show the message box \"" + text + "\"");
+}
+
+bool Set(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
 }  // namespace
+
+bool WantsMessageBox(const Options& options) {
+    if (options.headless || !options.script.empty()) return false;
+    if (const char* driver = std::getenv("SDL_VIDEODRIVER");
+        driver && (std::string(driver) == "dummy" || std::string(driver) == "offscreen"))
+        return false;
+    return Set("DISPLAY") || Set("WAYLAND_DISPLAY");
+}
+
+void SetMessageBoxForTests(MessageBox show) { BoxForTests() = std::move(show); }
+
+std::filesystem::path LogFolder(const Options& options) {
+    return options.dataDir.empty() ? engine::Files::DefaultStatePath() : options.dataDir;
+}
 
 int Main(const std::vector<std::string>& args) {
     const ParseResult parsed = ParseOptions(args);
@@ -165,10 +199,18 @@ int Run(const Options& options) {
     const engine::FolderLock lock = engine::Files::LockFolder(dataDir, &lockError, &busy);
     if (busy) {
         Fail(lockError + "; close it first, or start this one with another --data-dir");
+        ShowMessageBox(options, "Modavel is already running");
         return 1;
     }
     engine::Files::SetPersistentDataPath(dataDir);
-    engine::Log::ToFile(dataDir / "modavel.log");
+    // Only the folder changes: a log left in the data folder by an older version stays as it was.
+    const auto logDir = LogFolder(options);
+    std::filesystem::create_directories(logDir, ec);
+    if (ec) {
+        Fail("cannot make the log folder " + logDir.string() + ": " + ec.message());
+        return 1;
+    }
+    engine::Log::ToFile(logDir / "modavel.log");
     if (lock.held())
         engine::Files::RemoveStaleTemporaries(dataDir);
     else  // a folder that takes no lock (a file system without them): play on, unguarded
@@ -206,6 +248,8 @@ int Run(const Options& options) {
     // A window opens as it was when the game last closed, unless told otherwise; headless runs stay exact.
     if (!options.headless && !options.windowGiven) {
         const SavedWindow saved = LoadWindowPrefs();
+        // The default size is in 96-dpi pixels; a remembered one is the screen's own already.
+        po.scaleToDesktop = saved.width <= 0;
         if (saved.width > 0) {
             po.windowWidth = saved.width;
             po.windowHeight = saved.height;
@@ -215,12 +259,18 @@ int Run(const Options& options) {
         }
     }
     po.fonts = FontsFor(options.font);
+    if (po.fonts.regular.empty()) po.fonts = engine::sdl::SystemFonts();
     std::string error;
     auto platform = engine::sdl::Platform::Open(po, &error);
     if (!platform) {
         Fail(error);
         return 1;
     }
+    if (po.fonts.regular.empty())
+        engine::Log::Warning("no font found through fontconfig; text is not drawn");
+    else
+        engine::Log::Info("Text font " + po.fonts.regular.string() +
+                          (po.fonts.bold.empty() ? " (emboldened for bold)" : ", bold " + po.fonts.bold.string()));
 
     engine::Engine engine;
     platform->Install(engine);
@@ -298,13 +348,14 @@ int Run(const Options& options) {
     int code = 0;
     if (script) {
         ScriptRunner runner(engine, *fixed, step);
+        runner.SetPadHandler(VirtualPadHandler(*platform));
         runner.SetAdsHandler([](const std::string& answer, std::string* why) {
             auto& network = engine::AdNetwork::Get();
             if (answer.find('=') != std::string::npos) {
                 auto changed = engine::AdNetworkSettings::Parse(answer, network.settings, why);
                 if (!changed) return false;
                 network.settings = *changed;
-                engine::Log::Info("ads " + answer + ": the ad network's settings changed");
+                engine::Log::Info("ads " + engine::Log::Outside(answer) + ": the ad network's settings changed");
                 return true;
             }
             const auto result = engine::AdNetworkSettings::ParseResult(answer);
@@ -312,7 +363,7 @@ int Run(const Options& options) {
                 *why = "not an answer the ad network knows";
                 return false;
             }
-            engine::Log::Info("ads " + answer + ": " +
+            engine::Log::Info("ads " + engine::Log::Outside(answer) + ": " +
                               (engine::AdNetwork::Get().IsShowing() ? "the advert on screen ends so"
                                                                     : "the next advert ends so"));
             return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,5 +20,17 @@ struct SavedWindow {
 };
 SavedWindow LoadWindowPrefs();
 void SaveWindowPrefs(const SavedWindow& w);
+
+// Whether a start that fails before its window opens also says so in a message box, for a player who started
+// the game from the desktop menu and sees no standard error: only when a window was wanted (not --headless, no
+// --script) and there is a display, and never with SDL's invisible video drivers (dummy, offscreen: tests).
+bool WantsMessageBox(const Options& options);
+// Tests see the boxes through this instead of on screen; an empty function puts the real ones back.
+using MessageBox = std::function<void(const std::string& title, const std::string& text)>;
+void SetMessageBoxForTests(MessageBox show);
+
+// The log's folder: the --data-dir folder when one was given (a run kept in one folder), else
+// $XDG_STATE_HOME/modavel (~/.local/state/modavel).
+std::filesystem::path LogFolder(const Options& options);
 
 }  // namespace app

@@ -19,6 +19,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/sdl/image_codec.h"
+#include "engine/sdl/platform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/dump.h"
@@ -174,81 +175,7 @@ std::string Duration::ToString() const {
     return out.str();
 }
 
-namespace {
-
-// The code point of the UTF-8 sequence at `s[i]` and its length; length 0 when it is not well formed.
-std::pair<char32_t, std::size_t> DecodeUtf8(std::string_view s, std::size_t i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char lead = byte(i);
-    std::size_t len = 0;
-    char32_t cp = 0, least = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        len = 2, cp = lead & 0x1F, least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        len = 3, cp = lead & 0x0F, least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        len = 4, cp = lead & 0x07, least = 0x10000;
-    } else {
-        return {0, 0};
-    }
-    if (i + len > s.size()) return {0, 0};
-    for (std::size_t k = 1; k < len; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) return {0, 0};
-        cp = (cp << 6) | (byte(i + k) & 0x3F);
-    }
-    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {0, 0};
-    return {cp, len};
-}
-
-// Characters that show as nothing or reorder the text around them.
-bool Invisible(char32_t cp) {
-    return (cp >= 0x80 && cp <= 0x9F) || (cp >= 0x200B && cp <= 0x200F) || (cp >= 0x2028 && cp <= 0x202E) ||
-           (cp >= 0x2060 && cp <= 0x2069) || cp == 0xFEFF || cp == 0xAD;
-}
-
-}  // namespace
-
-std::string Printable(std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c < 0x7F) {
-            out += static_cast<char>(c);
-            ++i;
-            continue;
-        }
-        if (c < 0x80) {
-            if (c == '\t') {
-                out += "\\t";
-            } else {
-                out += "\\x";
-                out += kHex[c >> 4];
-                out += kHex[c & 0xF];
-            }
-            ++i;
-            continue;
-        }
-        const auto [cp, len] = DecodeUtf8(text, i);
-        if (len == 0) {
-            out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
-            ++i;
-            continue;
-        }
-        if (Invisible(cp)) {
-            char buf[16];
-            std::snprintf(buf, sizeof buf, "\\u{%04X}", static_cast<unsigned>(cp));
-            out += buf;
-        } else {
-            out.append(text.substr(i, len));
-        }
-        i += len;
-    }
-    return out;
-}
+std::string Printable(std::string_view text) { return engine::Log::Escape(text); }
 
 namespace {
 
@@ -317,19 +244,37 @@ ParsedScript ParseScript(std::string_view text) {
             }
             using K = engine::Input::Key;
             static const std::pair<const char*, K> names[] = {
-                {"z", K::Z},         {"y", K::Y},     {"m", K::M},     {"enter", K::Enter},
-                {"space", K::Space}, {"f11", K::F11}, {"f12", K::F12}, {"backspace", K::Backspace}};
+                {"z", K::Z},         {"y", K::Y},     {"m", K::M},          {"enter", K::Enter},
+                {"space", K::Space}, {"f11", K::F11}, {"f12", K::F12},      {"backspace", K::Backspace},
+                {"up", K::Up},       {"down", K::Down}, {"left", K::Left}, {"right", K::Right}};
             bool found = false;
             for (const auto& [n, k] : names)
                 if (combo == n) {
                     c.key = static_cast<int>(k);
                     found = true;
                 }
+            if (combo == "escape") {
+                c.key = -1;
+                found = true;
+            }
             if (!found) {
-                bad("knows the keys z, y, m, enter, space, f11, f12 and backspace, with ctrl+ and shift+");
+                bad("knows the keys z, y, m, enter, space, f11, f12, backspace, up, down, left, right and escape, "
+                    "with ctrl+ and shift+");
                 return out;
             }
             c.argument = std::string(rest);
+        } else if (word == "pad") {
+            c.kind = ScriptCommand::Kind::Pad;
+            std::string button(rest);
+            for (auto& ch : button) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            const auto& known = ScriptRunner::PadButtons();
+            if (std::find(known.begin(), known.end(), button) == known.end()) {
+                std::string list;
+                for (std::size_t i = 0; i < known.size(); ++i) list += (i ? ", " : "") + known[i];
+                bad("knows the gamepad buttons " + list);
+                return out;
+            }
+            c.argument = button;
         } else if (word == "back") {
             c.kind = ScriptCommand::Kind::Back;
             if (!rest.empty()) {
@@ -427,6 +372,12 @@ ParsedScript ParseScript(std::string_view text) {
     return out;
 }
 
+const std::vector<std::string>& ScriptRunner::PadButtons() {
+    static const std::vector<std::string> names = {"a",    "b",     "start", "up", "down", "left", "right",
+                                                   "leftshoulder", "rightshoulder"};
+    return names;
+}
+
 ScriptRunner::ScriptRunner(engine::Engine& engine, float frameTime, StepFn step)
     : engine_(engine), frameTime_(frameTime), step_(std::move(step)) {}
 
@@ -452,7 +403,7 @@ ScriptRunner::Result ScriptRunner::Run(const std::vector<ScriptCommand>& command
         r.ok = false;
         r.line = c.line;
         r.message = Printable(scriptName + ":" + std::to_string(c.line) + ": " + c.text + ": " + why);
-        engine::Log::Error(r.message);
+        engine::Log::Error(engine::Log::Outside(r.message));
         return r;
     }
     return {};
@@ -478,10 +429,26 @@ std::string ScriptRunner::Execute(const ScriptCommand& c) {
         }
         case Kind::Key: {
             auto& input = engine_.Service<engine::Input>();
+            if (c.key < 0) {  // escape: the back key
+                input.QueueBackKey(true);
+                if (!StepFrames(1)) return {};
+                input.QueueBackKey(false);
+                StepFrames(1);
+                return {};
+            }
             const auto key = static_cast<engine::Input::Key>(c.key);
             input.QueueKey({key, true, c.ctrl, c.shift});
             if (!StepFrames(1)) return {};
             input.QueueKey({key, false, c.ctrl, c.shift});
+            StepFrames(1);
+            return {};
+        }
+        case Kind::Pad: {
+            if (!pad_) return "no gamepad support in this run";
+            std::string why;
+            if (!pad_(c.argument, true, &why)) return why;
+            if (!StepFrames(1)) return {};
+            if (!pad_(c.argument, false, &why)) return why;
             StepFrames(1);
             return {};
         }
@@ -495,7 +462,7 @@ std::string ScriptRunner::Execute(const ScriptCommand& c) {
             return Until(c.argument, c.duration);
         case Kind::Ads: {
             if (!ads_) {
-                engine::Log::Info("ads " + c.argument + ": no simulated ad network to answer; ignored");
+                engine::Log::Info("ads " + engine::Log::Outside(c.argument) + ": no simulated ad network to answer; ignored");
                 return {};
             }
             std::string why;
@@ -659,10 +626,18 @@ std::string ScriptRunner::Dump(const std::string& file) {
     return r.ok ? std::string{} : r.error;
 }
 
-std::string ScriptRunner::Shot(const std::string& file) {
+std::string ScriptRunner::Shot(const std::string& argument) {
+    // "shot FILE.png window": the whole window, the letterbox's bars included.
+    constexpr std::string_view kWindow = " window";
+    const bool window = argument.size() > kWindow.size() && argument.ends_with(kWindow);
+    const std::string file = window ? argument.substr(0, argument.size() - kWindow.size()) : argument;
     // Shared, not a reference: the capture outlives this call if the app closes first.
     auto frame = std::make_shared<engine::Picture>();
-    engine::App::Install(engine_).RequestCapture([frame](engine::Picture p) { *frame = std::move(p); });
+    auto keep = [frame](engine::Picture p) { *frame = std::move(p); };
+    if (window)
+        engine::App::Install(engine_).RequestWindowCapture(keep);
+    else
+        engine::App::Install(engine_).RequestCapture(keep);
     if (!StepFrames(1)) return {};
     if (frame->empty()) return "no frame was drawn to capture";
     const auto png = engine::EncodePng(*frame);
@@ -755,6 +730,20 @@ std::string ScriptRunner::Soak(const Duration& length, unsigned seed) {
                            ? std::to_string(frames_ - start) + " of " + std::to_string(*total) + " frames; the game quit"
                            : std::to_string(*total) + " frames"));
     return {};
+}
+
+ScriptRunner::PadHandler VirtualPadHandler(engine::sdl::Platform& platform) {
+    return [&platform](const std::string& button, bool down, std::string* why) {
+        using B = engine::sdl::Platform::PadButton;
+        static const std::pair<const char*, B> names[] = {
+            {"a", B::A},       {"b", B::B},         {"start", B::Start},
+            {"up", B::Up},     {"down", B::Down},   {"left", B::Left},
+            {"right", B::Right}, {"leftshoulder", B::LeftShoulder}, {"rightshoulder", B::RightShoulder}};
+        for (const auto& [n, b] : names)
+            if (button == n) return platform.SetVirtualPadButton(b, down, why);
+        if (why) *why = "no gamepad button " + button;
+        return false;
+    };
 }
 
 }  // namespace app

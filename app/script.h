@@ -8,6 +8,10 @@
 
 #include "engine/engine.h"
 
+namespace engine::sdl {
+class Platform;
+}
+
 namespace app {
 
 // A wait or timeout: seconds of frame time, or a count of frames.
@@ -50,14 +54,14 @@ struct Lookup {
 Lookup FindTarget(const engine::Engine& engine, const std::string& path, bool needActive = true);
 
 struct ScriptCommand {
-    enum class Kind { Click, Back, Wait, Until, Ads, Dump, Shot, Author, Type, Key, Soak };
+    enum class Kind { Click, Back, Wait, Until, Ads, Dump, Shot, Author, Type, Key, Pad, Soak };
     Kind kind = Kind::Wait;
     int line = 0;
     std::string text;      // the line as written, trimmed
     std::string argument;  // PATH, FILE, or the ads answer
     std::string label;     // author: the command's label
     Duration duration;     // wait; until's timeout; soak's length
-    int key = 0;           // key: the engine's Input::Key
+    int key = 0;           // key: the engine's Input::Key, or -1 for escape (the back key)
     bool ctrl = false, shift = false;
     unsigned seed = 1;     // soak
 };
@@ -80,6 +84,9 @@ public:
     // Answers `ads complete|skip|fail|none` or takes `ads KEY=VALUE,...` settings; false with a reason to fail
     // the line.
     using AdsHandler = std::function<bool(const std::string& answer, std::string* error)>;
+    // Sets a button of a virtual gamepad (`a`, `b`, `start`, `up`, `down`, `left`, `right`, `leftshoulder`,
+    // `rightshoulder`) down or up, through the platform's SDL game controller path; false with a reason to fail.
+    using PadHandler = std::function<bool(const std::string& button, bool down, std::string* error)>;
 
     struct Result {
         bool ok = true;
@@ -91,6 +98,9 @@ public:
 
     ScriptRunner(engine::Engine& engine, float frameTime, StepFn step);
     void SetAdsHandler(AdsHandler handler) { ads_ = std::move(handler); }
+    void SetPadHandler(PadHandler handler) { pad_ = std::move(handler); }
+    // The names `pad` takes.
+    static const std::vector<std::string>& PadButtons();
 
     Result Run(const std::vector<ScriptCommand>& commands, const std::string& scriptName);
 
@@ -107,15 +117,19 @@ private:
     // Drags the nearest scroll view around `target` until the target is wholly inside its viewport.
     std::string ScrollIntoView(engine::Object& target);
     std::string Dump(const std::string& file);
-    std::string Shot(const std::string& file);
+    std::string Shot(const std::string& argument);
     bool StepFrames(long long n);
 
     engine::Engine& engine_;
     float frameTime_;
     StepFn step_;
     AdsHandler ads_;
+    PadHandler pad_;
     bool closed_ = false;
     long long frames_ = 0;  // frames run so far
 };
+
+// `pad` through `platform`'s virtual gamepad: the presses reach the game as SDL game controller events.
+ScriptRunner::PadHandler VirtualPadHandler(engine::sdl::Platform& platform);
 
 }  // namespace app

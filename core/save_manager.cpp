@@ -70,6 +70,21 @@ bool SaveManager::CheckCharUnlockState(const std::string& category) { return Che
 engine::LocalDateTime SaveManager::ExitDateTime() { return ParseDate(Record().ExitDate); }
 void SaveManager::SetExitDateTime(const engine::LocalDateTime& value) { Record().ExitDate = FormatDate(value); }
 
+bool SaveManager::Purchase(const std::string& itemId, int price) {
+    if (price < 0 || GetMoney() < price) return false;
+    auto& names = AccessoryNames();
+    names.push_back(itemId);
+    AddMoney(-price);
+    if (auto* store = UserDataService::Instance.get(); store && store->SavingFails()) {
+        // The file still holds neither; so must the record, or a later save would write the purchase after all.
+        Record().money += price;
+        names.pop_back();
+        engine::Log::Warning("Purchase of " + itemId + " undone: the save file could not be written");
+        return false;
+    }
+    return true;
+}
+
 void SaveManager::SaveData() {
     if (auto* store = UserDataService::Instance.get()) {
         store->SaveProgress();
@@ -127,8 +142,7 @@ engine::LocalDateTime SaveManager::ParseDate(const std::string& text) {
     constexpr std::size_t kLongest = 64;
     engine::LocalDateTime t;
     if (text.size() <= kLongest && ReadDate(text, t) && t.IsValid()) return t;
-    const std::string shown = text.size() <= kLongest ? text : text.substr(0, kLongest) + "...";
-    engine::Log::Warning("ExitDate \"" + shown + "\" is no date (" + std::to_string(text.size()) +
+    engine::Log::Warning("ExitDate \"" + engine::Log::Outside(text, kLongest) + "\" is no date (" + std::to_string(text.size()) +
                          " characters); reading it as 01.01.1970 0:00:00");
     return {};
 }

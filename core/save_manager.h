@@ -30,6 +30,10 @@ public:
     static engine::LocalDateTime ExitDateTime();
     static void SetExitDateTime(const engine::LocalDateTime& value);  // not written until the next save
     static void SaveData();
+    // A purchase in one write: `itemId` joins AccessoryNames and `price` is taken with AddMoney(-price), whose
+    // write carries both, so the file gets both or neither. False, and the record as it was, when the money is
+    // short or that write failed.
+    static bool Purchase(const std::string& itemId, int price);
 
     // The one date form used both ways, e.g. "01.01.1970 0:00:00".
     static std::string FormatDate(const engine::LocalDateTime& t);

@@ -48,7 +48,7 @@ void UserDataService::Initialize(const std::function<void()>& onInitialize) {
             std::vector<std::string> problems = parsed.notes;
             bool replaced = !parsed.notes.empty();
             savesData = SavesYG::FromJson(parsed.value, &problems, &replaced);
-            for (const auto& p : problems) Log::Warning("Save file: " + p + "; using the fresh value");
+            for (const auto& p : problems) Log::Warning("Save file: " + Log::Outside(p) + "; using the fresh value");
             // The next save writes the fresh values over what the player had there: keep the file as it was.
             if (replaced) KeepAsItWas(text);
         }
@@ -73,10 +73,11 @@ void UserDataService::SetAside(const std::string& problem) {
     const auto path = SavePath();
     const auto aside = engine::Files::SetAside(path);
     if (!aside.ok) {
-        Log::Error("Save file unusable (" + problem + ") and could not be moved aside: " + aside.error);
+        Log::Error("Save file unusable (" + Log::Outside(problem) + ") and could not be moved aside: " +
+                   Log::Outside(aside.error));
         TurnSavingOff("the save file " + path.string() + " could not be read nor moved aside");
     } else {
-        Log::Error("Save file unusable (" + problem + "); kept as " + aside.kept.filename().string() +
+        Log::Error("Save file unusable (" + Log::Outside(problem) + "); kept as " + aside.kept.filename().string() +
                    ", playing on with the current progress");
     }
 }

@@ -13,6 +13,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/overlay.h"
 #include "engine/ui/text.h"
 
 namespace engine {
@@ -425,7 +426,10 @@ void AdNetwork::BuildOverlay(Showing& s) {
     };
     if (s.rewarded) {
         auto* skip = PillButton("Skip", root, 780, 50, 260, 100, "SKIP", {120, 120, 130, 230}, "ui/skip");
-        skip->onClick.Subscribe([end] { end(AdNetworkSettings::Result::Skip); });
+        // Once the overlay says the reward is earned, no way out takes it back.
+        skip->onClick.Subscribe([this, end] {
+            end(CountdownOver() ? AdNetworkSettings::Result::Complete : AdNetworkSettings::Result::Skip);
+        });
         auto* done =
             PillButton("Complete", root, 240, 1500, 600, 150, "GET REWARD", {76, 175, 80, 255}, "ui/get_reward");
         done->onClick.Subscribe([end] { end(AdNetworkSettings::Result::Complete); });
@@ -435,6 +439,10 @@ void AdNetwork::BuildOverlay(Showing& s) {
         close->onClick.Subscribe([end] { end(AdNetworkSettings::Result::Complete); });
         close->object().SetActive(false);
     }
+    // The advert owns the back key while it is up: back does what its visible close control does.
+    ui::MakeOverlay(*root, [this, self] {
+        if (showing_ && showing_->overlay == self) Back();
+    });
     auto* advert = root->FindChild("Advert");
     // Tapping the advert itself is its click-through.
     auto* tap = advert->AddComponent<ui::Button>();
@@ -448,6 +456,21 @@ void AdNetwork::BuildOverlay(Showing& s) {
         });
     });
     UpdateOverlay(s);
+}
+
+bool AdNetwork::CountdownOver() const { return showing_ && settings.length - (Now() - showing_->startedAt) <= 1e-6; }
+
+bool AdNetwork::Back() {
+    if (!showing_ || !showing_->overlay) return false;
+    using R = AdNetworkSettings::Result;
+    if (showing_->rewarded) {
+        // Skip is there from the start; past the countdown every close control reports completed.
+        Finish(CountdownOver() ? R::Complete : R::Skip);
+        return true;
+    }
+    if (!CountdownOver()) return false;  // an interstitial's Close comes with the end of its countdown
+    Finish(R::Complete);
+    return true;
 }
 
 void AdNetwork::UpdateOverlay(Showing& s) {

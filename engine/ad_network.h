@@ -96,6 +96,13 @@ public:
     // it has started. Player is no answer and is refused.
     bool Answer(AdNetworkSettings::Result answer);
 
+    // The back key on the advert on screen: what its visible close control does (Skip, or Complete once the
+    // countdown has run, for a rewarded advert; Close once it shows, for an interstitial), or nothing. Whether
+    // it ended the advert.
+    bool Back();
+    // The advert on screen has run its countdown (a rewarded one says "Reward earned!").
+    bool CountdownOver() const;
+
     bool IsShowing() const { return showing_.has_value(); }
     std::string ShowingPlacement() const { return showing_ ? showing_->placement : ""; }
     bool BannerShown() const { return static_cast<bool>(banner_); }

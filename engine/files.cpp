@@ -81,11 +81,22 @@ FolderLock::~FolderLock() {
     if (fd_ >= 0) ::close(fd_);  // closing drops the lock
 }
 
-std::filesystem::path Files::DefaultDataPath() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "modavel";
+namespace {
+
+// $VARIABLE/modavel when it is an absolute path, else ~/FALLBACK/modavel, else WITHOUT_HOME in the working folder.
+std::filesystem::path UserFolder(const char* variable, const char* fallback, const char* withoutHome) {
+    if (const char* xdg = std::getenv(variable); xdg && *xdg == '/') return std::filesystem::path(xdg) / "modavel";
     if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "modavel";
-    return std::filesystem::current_path() / "modavel-data";
+        return std::filesystem::path(home) / fallback / "modavel";
+    return std::filesystem::current_path() / withoutHome;
+}
+
+}  // namespace
+
+std::filesystem::path Files::DefaultDataPath() { return UserFolder("XDG_DATA_HOME", ".local/share", "modavel-data"); }
+
+std::filesystem::path Files::DefaultStatePath() {
+    return UserFolder("XDG_STATE_HOME", ".local/state", "modavel-data");
 }
 
 const std::filesystem::path& Files::PersistentDataPath() { return DataPath(); }

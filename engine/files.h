@@ -41,6 +41,9 @@ namespace Files {
 const std::filesystem::path& PersistentDataPath();
 void SetPersistentDataPath(std::filesystem::path dir);
 std::filesystem::path DefaultDataPath();
+// Where the log goes: $XDG_STATE_HOME/modavel, else ~/.local/state/modavel. As for the data folder, an XDG_*
+// variable that is not an absolute path is ignored, as the XDG base directory rules say.
+std::filesystem::path DefaultStatePath();
 
 bool Exists(const std::filesystem::path& file);
 // Whole-file read of a regular file (through symbolic links). Anything else at the path (a folder, a device,

@@ -17,15 +17,23 @@ public:
         Type type = Type::Down;
         Vec2 position;
         float wheel = 0;  // Wheel: notches, positive when turned up (away from the player)
+        // A press the game made for a key or a gamepad button: it is no mouse or touch, so the focus ring stays.
+        bool fromKeys = false;
     };
 
-    // Keys the game has shortcuts for; every other key arrives as Other.
-    enum class Key { Other, Z, Y, M, Enter, Space, F11, F12, Backspace };
+    // Keys the game has shortcuts for; every other key arrives as Other. The arrows also come from a gamepad's
+    // D-pad and left stick, and the Pad keys from its buttons (B is the back key, as Escape is).
+    enum class Key {
+        Other, Z, Y, M, Enter, Space, F11, F12, Backspace,
+        Up, Down, Left, Right,
+        PadA, PadStart, PadLeftShoulder, PadRightShoulder
+    };
     struct KeyEvent {
         Key key = Key::Other;
         bool down = true;
         bool ctrl = false;
         bool shift = false;
+        bool pad = false;  // from a gamepad
     };
 
     static Input& Get() { return Engine::Get().Service<Input>(); }

@@ -22,6 +22,13 @@ inline constexpr std::size_t kFileBytes = 1024 * 1024;
 inline constexpr std::size_t kKeptFiles = 3;
 void ToFile(const std::filesystem::path& file, std::size_t maxBytes = kFileBytes, std::size_t keptFiles = kKeptFiles);
 void CloseFile();
+// Outside text for a log line: control bytes, bytes that are not UTF-8 and invisible or direction-changing
+// characters written as \xNN or \u{NNNN}, so a page or a file can neither drive the terminal nor forge a line.
+std::string Escape(std::string_view text);
+// Every log line that carries outside text (pages, file contents, names from saves and scripts) passes it through
+// here: escaped, and cut after `maxChars` bytes with the whole length said.
+inline constexpr std::size_t kOutsideChars = 300;
+std::string Outside(std::string_view text, std::size_t maxChars = kOutsideChars);
 // Silences standard error (tests keep their output readable); captures and the file still get everything.
 void SetQuiet(bool quiet);
 }  // namespace Log

@@ -41,6 +41,9 @@ public:
 
     // The part of the picture inside `rect`, clipped to the picture (empty when they do not overlap).
     Picture Crop(PixelRect rect) const;
+    // A copy no larger than maxWidth x maxHeight, the aspect kept, each pixel the mean of the ones it covers;
+    // a picture that fits already is copied as it is.
+    Picture ShrunkToFit(int maxWidth, int maxHeight) const;
 
     friend bool operator==(const Picture&, const Picture&) = default;
 

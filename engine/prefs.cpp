@@ -45,11 +45,11 @@ nlohmann::json& Load() {
     // Kept under a new name, so the next write does not take every setting with it.
     const auto aside = Files::SetAside(path);
     if (aside.ok) {
-        Log::Error("Preferences unusable (" + read.problem + "); kept as " + aside.kept.filename().string() +
+        Log::Error("Preferences unusable (" + Log::Outside(read.problem) + "); kept as " + aside.kept.filename().string() +
                    ", using the defaults");
     } else {
         h.writable = false;
-        Log::Error("Preferences unusable (" + read.problem + ") and could not be moved aside: " + aside.error +
+        Log::Error("Preferences unusable (" + Log::Outside(read.problem) + ") and could not be moved aside: " + aside.error +
                    "; preferences will not be saved this run");
     }
     return h.values;

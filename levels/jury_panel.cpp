@@ -4,7 +4,7 @@
 
 #include "engine/object.h"
 #include "engine/ui/text.h"
-#include "shell/back_button_manager.h"
+#include "engine/ui/overlay.h"
 
 namespace {
 
@@ -50,18 +50,14 @@ void JuryPanel::Show(const FightManager::JuryView& girlView, const FightManager:
             text = "A score below 50 is judged as 55. " + text;
         note->text = text;
     }
-    if (!object().activeSelf()) {
-        if (auto* back = BackButtonManager::inst.get()) backBefore_ = back->action;
-        object().SetActive(true);
-    }
-    BackButtonManager::SetAction([self = engine::Ref<JuryPanel>(this)] {
+    // Open over the result screen, it takes the back key until it closes.
+    engine::ui::MakeOverlay(object(), [self = engine::Ref<JuryPanel>(this)] {
         if (self) self->Hide();
     });
+    object().SetActive(true);
 }
 
 void JuryPanel::Hide() {
     if (!object().activeSelf()) return;
     object().SetActive(false);
-    if (backBefore_) BackButtonManager::SetAction(std::move(backBefore_));
-    backBefore_ = nullptr;
 }

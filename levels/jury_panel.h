@@ -24,5 +24,4 @@ public:
     void Hide();
 
 private:
-    std::function<void()> backBefore_;
 };

@@ -19,6 +19,17 @@
 
 namespace Log = engine::Log;
 
+void Map::ShowMoney() {
+    const int now = SaveManager::GetMoney();
+    if (!money || now == shownMoney_) return;
+    shownMoney_ = now;
+    money->text = std::to_string(now);
+}
+
+void Map::Update() {
+    if (started_) ShowMoney();
+}
+
 void Map::Start() { StartRoutine(StartSequence()); }
 
 int Map::DoneIndex() const { return std::clamp(currenrLevelIndex - 1, 0, std::max(currentLevelCount, 0)); }
@@ -51,7 +62,8 @@ engine::Routine Map::StartSequence() {
         else
             Log::Error("No backdrop item " + current.backId + " in the wardrobe");
     }
-    if (money) money->text = std::to_string(SaveManager::GetMoney());
+    ShowMoney();
+    started_ = true;
     if (completed) completed->object().SetActive(false);
     if (adsUnlock) {
         adsUnlock->OnBecomeActive.Subscribe(this, &Map::PauseTimer);

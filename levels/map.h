@@ -63,8 +63,13 @@ public:
 
 protected:
     void Start() override;
+    // The money text follows the record: a payment that lands later (an advert's report) shows at once.
+    void Update() override;
 
 private:
+    void ShowMoney();
+    long long shownMoney_ = -1LL << 40;
+    bool started_ = false;  // the level's start has shown the money once
     engine::Routine StartSequence();
     engine::Routine BlinkImage();
     engine::SpritePtr ThemeSprite() const;

@@ -31,11 +31,13 @@
 #include "shell/sound_manager.h"
 #include "wardrobe/category_button.h"
 #include "wardrobe/cloth_button.h"
+#include "wardrobe/close_up_focus.h"
 #include "wardrobe/cloth_image.h"
 #include "wardrobe/dressing_keys.h"
 #include "wardrobe/game_manager.h"
 #include "wardrobe/item_list.h"
 #include "wardrobe/gir_mover.h"
+#include "wardrobe/item_strip.h"
 
 using engine::Object;
 using engine::Ref;
@@ -179,6 +181,7 @@ SliderTextUpdater* ScoreBar(const std::string& name, const std::string& who, Obj
     slider->maxValue = 1000;  // a full outfit's votes come to about 900; the bars must never clamp a result
     slider->fill = fill;
     updater->slider = slider;
+    // White on the bar's deep fill and on its dark track alike.
     updater->text = Text("Value", bar, {0, 0, box.w, box.h},
                          {.text = "0", .size = 40, .color = {255, 255, 255, 255}, .bold = true});
     return updater;
@@ -235,6 +238,11 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
     Girl girl = BuildGirl(root);
     gm->girl = girl.figure;
     gm->clothImages = girl.slots;
+    {
+        auto* focus = girl.root->AddComponent<CloseUpFocus>();
+        for (const auto& slot : girl.slots)
+            if (slot && slot->object().name() == "glasses") focus->overEyes.emplace_back(slot->img);
+    }
     GirlEnemy* enemy = BuildOpponent(root);
     enemy->gm = gm;
     auto* mover = girl.root->AddComponent<GirMover>();
@@ -253,10 +261,9 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
         cb->btn = tmpl;
         cb->img = tmpl->object().GetComponent<engine::ui::Image>();
         cb->t = Text("Label", &tmpl->object(), {0, 110, 160, 50}, {.text = "", .size = 26});
-        // The contest points, small, in the top right corner, inside the tile's rounded edge.
-        cb->points = Text("Points", &tmpl->object(), {52, 12, 92, 28},
-                          {.text = "", .size = 22, .color = {170, 40, 120, 255}, .bold = true,
-                           .align = engine::TextAlign::Right});
+        // The contest points, small, in the free band along the tile's top, above the icon.
+        cb->points = Text("Points", &tmpl->object(), {24, 6, 112, 28},
+                          {.text = "", .size = 22, .color = {170, 40, 120, 255}, .bold = true});
         // A gold tab on the open category's edge, beside the button, so its own worn look stays as it is.
         auto* open = Image("Open", &tmpl->object(), {-10, 30, 12, 100}, {.color = {255, 201, 60, 255},
                                                                           .raycastTarget = false});
@@ -277,9 +284,9 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
         gm->categoryButtonTemplate = cb;
     }
 
-    // Items in a strip along the bottom.
+    // Items in a strip along the bottom, below her soles (shoes are worn there and must show).
     // Buttons 260 wide, 40 apart: three and a half show, and the cut one says more follow.
-    auto* items = Strip("Items", root, {0, kBottom - 360, 1080, 300}, false, engine::ui::ListLayout::Kind::Row, 40);
+    auto* items = Strip("Items", root, {0, kBottom - 330, 1080, 284}, false, engine::ui::ListLayout::Kind::Row, 40);
     {
         Object* content = items->content.get();
         auto* tmpl = Button("ItemTemplate", content, {0, 0, 260, 260, {0.5f, 0.5f}, false}, {.sprite = "ui/item_slot"});
@@ -294,14 +301,20 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
         gm->clothButtonTemplate = button;
     }
     // A gold rim along the panel's top: where the plum body is close to a dark backdrop, the rim still shows it.
-    Image("Rim", &items->object(), {0, -10, 1080, 10}, {.color = {255, 201, 60, 255}, .raycastTarget = false});
-    auto* bar = Node("ItemsScrollbar", root, {0, kBottom - 54, 1080, 40})->AddComponent<engine::ui::Scrollbar>();
+    auto* rim = Image("Rim", &items->object(), {0, -10, 1080, 10}, {.color = {255, 201, 60, 255}, .raycastTarget = false});
+    auto* bar = Node("ItemsScrollbar", root, {0, kBottom - 42, 1080, 34})->AddComponent<engine::ui::Scrollbar>();
     bar->direction = engine::ui::Scrollbar::Direction::LeftToRight;
     bar->trackColor = {92, 34, 88, 160};
     bar->handleColor = {255, 201, 60, 255};
     bar->scrollView = items;
     items->horizontalScrollbar = bar;
     gm->clothScrollbar = bar;
+    {
+        auto* look = items->object().AddComponent<ItemStrip>();
+        look->panel = items->object().GetComponent<engine::ui::Image>();
+        look->rim = rim;
+        look->scrollbar = &bar->object();
+    }
 
     // Dressing controls down the right edge: undo, redo, undress, camera, share, looks, then the gift above DONE.
     Object* controls = Node("Controls", root, {904, 200, 168, 1000, {0, 0}});
@@ -350,10 +363,11 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
         gm->confeti.emplace_back(fx);
     }
 
-    // At the top, on the win that completes the sixth level: above the win screen's banner, clear of her hat.
-    auto* congrats = Image("Congratulations", root, {140, 136, 800, 122}, {.sprite = "ui/panel"});
-    Text("Title", &congrats->object(), {0, 8, 800, 68}, {.text = "Congratulations!", .size = 58, .bold = true});
-    Text("Subtitle", &congrats->object(), {0, 72, 800, 44}, {.text = "Six levels won!", .size = 34});
+    // At the top, on the win that completes the sixth level: between the money and the sound button, above
+    // both score bars and the win screen's banner.
+    auto* congrats = Image("Congratulations", root, {330, 18, 600, 116}, {.sprite = "ui/panel"});
+    Text("Title", &congrats->object(), {0, 6, 600, 62}, {.text = "Congratulations!", .size = 48, .bold = true});
+    Text("Subtitle", &congrats->object(), {0, 66, 600, 42}, {.text = "Six levels won!", .size = 32});
     congrats->object().SetActive(false);
     gm->progressPanel = &congrats->object();
 
@@ -563,6 +577,7 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
     BuildJuryPanel(root, fm, &winPanel->object(), {790, kBannerY + 15, 200, 100}, &lose->object(),
                    {650, 189, 240, 100});
     BuildLooksPanel(root, gm, controls);
+    BuildBoutiquePanel(root, gm, controls);
 
     BuildDailyReward(root);
 

@@ -71,8 +71,10 @@ DailyRewardView* BuildDailyReward(Object* root) {
         view->m_dailyRewards.emplace_back(Tile(i + 1, kDailyRewardItems[i], panel, x, first ? 210 : 500));
     }
     auto* take = Button("Take", panel, {290, 820, 420, 160}, {.sprite = "ui/take"});
+    // TAKE grants today's piece (the record is written at once) and closes the panel in the same tap: the
+    // player is back on the result screen without waiting for the tile's animation.
     take->onClick.Subscribe([v = Ref<DailyRewardView>(view)] {
-        if (v) v->GrantToCurrent();
+        if (v) v->TakeAndClose();
     });
     return view;
 }

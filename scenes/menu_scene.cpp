@@ -235,6 +235,13 @@ void BuildMenuScene() {
     auto* loading = Text("Loading", root, {0, 1840, 1080, 70}, {.text = "Loading...", .size = 48, .bold = true});
     loading->object().SetActive(false);
     menu->loadingText = &loading->object();
+
+    // Said while a second back press would quit: arming is never silent.
+    auto* hint = Image("QuitHint", root, {190, 330, 700, 84}, {.color = {40, 22, 52, 255}, .raycastTarget = false});
+    Text("Label", &hint->object(), {0, 0, 700, 84},
+         {.text = MenuManager::kQuitHint, .size = 40, .color = {255, 255, 255, 255}, .bold = true});
+    hint->object().SetActive(false);
+    menu->quitHint = &hint->object();
 }
 
 }  // namespace scenes

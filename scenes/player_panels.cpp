@@ -9,6 +9,9 @@
 #include "levels/fight_manager.h"
 #include "levels/jury_panel.h"
 #include "scenes/kit.h"
+#include "engine/ui/button.h"
+#include "engine/ui/list_layout.h"
+#include "wardrobe/boutique_panel.h"
 #include "wardrobe/game_manager.h"
 #include "wardrobe/looks_panel.h"
 
@@ -90,6 +93,12 @@ void BuildLooksPanel(Object* root, GameManager* gm, Object* controls) {
         if (p) p->SaveCurrent();
     });
     panel->message = Text("Message", card, {40, 262, 900, 70}, {.size = 32, .color = {150, 40, 110, 255}});
+    // A look someone passed on, from the clipboard.
+    auto* paste = Button("Paste", card, {30, 40, 200, 80}, {.sprite = "ui/button_small"});
+    Text("Label", &paste->object(), {0, 0, 200, 80}, {.text = "PASTE", .size = 36, .bold = true});
+    paste->onClick.Subscribe([p = Ref<LooksPanel>(panel)] {
+        if (p) p->Paste();
+    });
 
     // Twelve places, four to a row: a portrait, the name, a small delete button.
     Object* grid = Node("Grid", card, {30, 340, 920, 1150});
@@ -101,20 +110,89 @@ void BuildLooksPanel(Object* root, GameManager* gm, Object* controls) {
         });
         LooksPanel::Tile t;
         t.root = &tile->object();
-        t.portrait = Image("Portrait", &tile->object(), {20, 12, 180, 300},
+        t.portrait = Image("Portrait", &tile->object(), {30, 10, 160, 264},
                            {.preserveAspect = true, .raycastTarget = false});
-        t.name = Text("LookName", &tile->object(), {6, 312, 208, 52}, {.size = 28, .bold = true});
+        // Two short lines inside the card (a long name ends in an ellipsis), clear of its rounded corners.
+        t.name = Text("LookName", &tile->object(), {16, 278, 188, 72}, {.size = 20, .bold = true});
         auto* del = Button("Delete", &tile->object(), {168, 4, 48, 48}, {.sprite = "ui/close"});
         del->onClick.Subscribe([p = Ref<LooksPanel>(panel), i] {
             if (p) p->Delete(i);
         });
+        // Its code on the clipboard, to pass the look on.
+        auto* copy = Button("Copy", &tile->object(), {4, 4, 100, 48}, {.sprite = "ui/button_small"});
+        Text("Label", &copy->object(), {0, 0, 100, 48}, {.text = "COPY", .size = 24, .bold = true});
+        copy->onClick.Subscribe([p = Ref<LooksPanel>(panel), i] {
+            if (p) p->Copy(i);
+        });
         panel->tiles.push_back(t);
     }
+    // Over the empty grid, what to do.
+    panel->emptyHint = Text("EmptyHint", card, {60, 600, 860, 200},
+                            {.text = "No saved looks yet.\nName this outfit and press SAVE", .size = 44,
+                             .color = {120, 60, 110, 255}});
     panelRoot->SetActive(false);
 
     auto* looks = Button("Looks", controls, {4, 760, 160, 100}, {.sprite = "ui/button_small"});
     Text("Label", &looks->object(), {0, 0, 160, 100}, {.text = "LOOKS", .size = 34, .bold = true});
     looks->onClick.Subscribe([p = Ref<LooksPanel>(panel)] {
+        if (p) p->Open();
+    });
+}
+
+void BuildBoutiquePanel(Object* root, GameManager* gm, Object* controls) {
+    Object* panelRoot = Node("BoutiquePanel", root, {0, 0, 1080, 1920, {0, 0}});
+    auto* panel = panelRoot->AddComponent<BoutiquePanel>();
+    panel->gm = gm;
+    Image("Shade", panelRoot, {0, 0, 1080, 1920}, {.color = {40, 10, 60, 150}});
+    Object* card = &Image("Card", panelRoot, {50, 150, 980, 1650}, {.sprite = "ui/panel"})->object();
+    panel->title = Text("Title", card, {40, 30, 800, 100}, {.text = "Boutique", .size = 60, .bold = true});
+    Image("Coin", card, {60, 150, 64, 64}, {.sprite = "ui/coin", .raycastTarget = false});
+    panel->money = Text("Money", card, {134, 140, 300, 84},
+                        {.text = "0", .size = 52, .bold = true, .align = engine::TextAlign::Left});
+    panel->message = Text("Message", card, {40, 230, 900, 60}, {.size = 32, .color = {150, 40, 110, 255}});
+    // Pages only for a category with more locked items than one page holds.
+    auto pageButton = [&](const std::string& name, float x, const std::string& label, int step) {
+        auto* b = Button(name, panelRoot, {x, 290, 180, 90}, {.sprite = "ui/button_small"});
+        Text("Label", &b->object(), {0, 0, 180, 90}, {.text = label, .size = 36, .bold = true});
+        b->onClick.Subscribe([p = Ref<BoutiquePanel>(panel), step] {
+            if (p) p->NextPage(step);
+        });
+        b->object().SetActive(false);
+        return b;
+    };
+    panel->prev = pageButton("Prev", 620, "<", -1);
+    panel->next = pageButton("Next", 820, ">", 1);
+
+    // Six to a row: the item's button picture, its price and its Buy button.
+    Object* content = Node("Content", panelRoot, {65, 450, 950, 1340, {0, 0}});
+    auto* grid = content->AddComponent<engine::ui::ListLayout>();
+    grid->kind = engine::ui::ListLayout::Kind::Grid;
+    grid->cellSize = {150, 214};
+    grid->spacing = {10, 10};
+    grid->constraint = engine::ui::ListLayout::Constraint::FixedColumns;
+    grid->count = 6;
+    grid->fitContent = true;  // rows from the top down
+    panel->content = content;
+    auto* tile = Image("Tile", content, {0, 0, 150, 214}, {.sprite = "ui/item_slot"});
+    Image("Picture", &tile->object(), {15, 4, 120, 100}, {.preserveAspect = true, .raycastTarget = false});
+    Image("Coin", &tile->object(), {12, 108, 30, 30}, {.sprite = "ui/coin", .raycastTarget = false});
+    Text("Price", &tile->object(), {44, 102, 100, 42}, {.text = "0", .size = 30, .bold = true,
+                                                         .align = engine::TextAlign::Left});
+    auto* buy = Button("Buy", &tile->object(), {5, 144, 140, 64}, {.sprite = "ui/button_small"});
+    Text("Label", &buy->object(), {0, 0, 140, 64}, {.text = "BUY", .size = 26, .bold = true});
+    tile->object().SetActive(false);
+    panel->tileTemplate = &tile->object();
+
+    auto* close = Button("Close", panelRoot, {900, 180, 100, 100}, {.sprite = "ui/close"});
+    close->onClick.Subscribe([p = Ref<BoutiquePanel>(panel)] {
+        if (p) p->Close();
+    });
+    panelRoot->SetActive(false);
+
+    // Beside LOOKS, on its left.
+    auto* open = Button("Boutique", controls, {-164, 760, 160, 100}, {.sprite = "ui/button_small"});
+    Text("Label", &open->object(), {0, 0, 160, 100}, {.text = "SHOP", .size = 34, .bold = true});
+    open->onClick.Subscribe([p = Ref<BoutiquePanel>(panel)] {
         if (p) p->Open();
     });
 }

@@ -16,4 +16,7 @@ void BuildJuryPanel(engine::Object* root, FightManager* fight, engine::Object* w
 // The saved looks panel over the dressing screen, and its `Looks` button in the dressing controls.
 void BuildLooksPanel(engine::Object* root, GameManager* gm, engine::Object* controls);
 
+// The boutique over the dressing screen, and its `Boutique` button beside `Looks` in the dressing controls.
+void BuildBoutiquePanel(engine::Object* root, GameManager* gm, engine::Object* controls);
+
 }  // namespace scenes

@@ -9,9 +9,12 @@ PACKAGES=(
   nlohmann-json3-dev libcurl4-openssl-dev libspdlog-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libpng-dev libjpeg-dev libfontconfig-dev libsndfile1-dev fonts-dejavu-core libtweeny-dev
-  libasound2-dev
-  # the Debian package (CPack's library scan) and the desktop entry check
-  dpkg-dev file desktop-file-utils
+  libasound2-dev libx11-dev
+  # the Debian packages (CPack's library scan) and their checks: lintian, the desktop entry, the metainfo
+  dpkg-dev file desktop-file-utils lintian appstream
+  # a font that is not DejaVu, for the test of a machine without it; an X server for the tests of a
+  # high-density desktop and of the second copy's message box (SDL draws it in X core fonts)
+  fonts-liberation2 xvfb xfonts-base
   # bench/run's whole-process memory figure
   time
 )

@@ -3,7 +3,8 @@
 #   scripts/screens.sh [OUT_DIR] [WxH]      (default build/screens, the game's default 540x960 window)
 # Writes OUT_DIR/shots/*.png and the sheets OUT_DIR/menu.png (girl choice, a girl picked, settings, the about
 # pop-up, more games), OUT_DIR/map.png (map, theme card), OUT_DIR/dressing.png (each category open, an item of it
-# on) and OUT_DIR/contest.png (vote, daily reward, win, lose). Needs a built tree (./test).
+# on) and OUT_DIR/contest.png (vote, daily reward, win, lose), and the metainfo's screenshots in OUT_DIR/metainfo.
+# Needs a built tree (./test).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-build/screens}
@@ -84,9 +85,89 @@ run menu
     echo "shot win.png"
 } >"$work/win.txt"
 run win
+# The win that completes the sixth level (its congratulations above the bars): the same play on a record at level 6.
+mkdir -p "$work/six.data"
+printf '{"currLevel": 5}\n' >"$work/six.data/Save.json"
+sed 's/^shot \(.*\)/shot six_\1/' "$work/win.txt" >"$work/six.txt"
+run six
 { menu_to_map; echo "click **/LevelPanel/Play"; } >"$work/lose.txt"
 printf 'until **/Map/Start 20s\nclick **/Map/Start\nclick **/Map/Start\nwait 2.5s\nclick **/Completed\nuntil **/LoseScreen 30s\nwait 1s\nclick **/DailyReward/Panel/Take\nwait 6s\nshot lose.png\n' >>"$work/lose.txt"
 run lose
+
+# The map of every level: a save file naming the level to play (the rest of the record fresh), one run each.
+for n in $(seq 0 11); do
+    mkdir -p "$work/level$n.data"
+    printf '{"currLevel": %d}\n' "$n" >"$work/level$n.data/Save.json"
+    { menu_to_map; echo "click **/LevelPanel/Play"; echo "until **/Map/Start 20s"; echo "wait 1s"; echo "shot level$n.png"; } >"$work/level$n.txt"
+    run "level$n"
+done
+# A wide desktop window: the backdrop fills the bars beside the canvas.
+wide() {
+    mkdir -p "$work/wide.data"
+    (cd "$shots" && "$OLDPWD/$bin/modavel" --headless --seed 7 --window 1600x720 --ads result=complete,length=0 \
+        --data-dir "$work/wide.data" --script "$work/wide.txt") >"$work/wide.log" 2>&1 || { cat "$work/wide.log" >&2; exit 1; }
+}
+{
+    menu_to_map
+    echo "click **/LevelPanel/Play"
+    echo "until **/Map/Start 20s"
+    echo "wait 1s"
+    echo "shot wide_map.png window"
+    echo "click **/Map/Start"
+    echo "click **/Map/Start"
+    echo "wait 2.5s"
+    echo "click **/Categories/Content/shoes"
+    echo "wait 0.3s"
+    echo "click **/shoes_1"
+    echo "wait 2.2s"
+    echo "shot wide_dressing.png window"
+    # Shoes alone lose: the lose screen, after the daily reward a fresh record is offered.
+    echo "click **/Completed"
+    echo "until **/LoseScreen 30s"
+    echo "wait 1.5s"
+    echo "click **/DailyReward/Panel/Take"
+    echo "wait 0.5s"
+    echo "shot wide_lose.png window"
+} >"$work/wide.txt"
+wide
+# The looks panel: empty, then with long names saved.
+{
+    menu_to_map
+    echo "click **/LevelPanel/Play"
+    echo "until **/Map/Start 20s"
+    echo "click **/Map/Start"
+    echo "click **/Map/Start"
+    echo "wait 2.5s"
+    echo "click **/Items/Content/dress_1"
+    echo "wait 0.5s"
+    echo "click **/Controls/Looks"
+    echo "wait 0.5s"
+    echo "shot looks_empty.png"
+    for name in "WWWWWWWWWWWWWWWWWWWWWWWW" "Supercalifragilistic yes" "A very long name for a lo" "Party"; do
+        echo "click **/LooksPanel/Card/Name"
+        echo "type $name"
+        echo "click **/LooksPanel/Card/Save"
+        echo "wait 0.3s"
+    done
+    echo "shot looks_names.png"
+} >"$work/looks.txt"
+run looks
+# The camera in a small window: the picture saved is the whole 1080 x 1920 canvas.
+mkdir -p "$work/camera.data" "$work/pictures"
+{
+    menu_to_map
+    echo "click **/LevelPanel/Play"
+    echo "until **/Map/Start 20s"
+    echo "click **/Map/Start"
+    echo "click **/Map/Start"
+    echo "wait 2.5s"
+    echo "click **/Controls/Camera"
+    echo "wait 0.5s"
+} >"$work/camera.txt"
+(cd "$shots" && "$OLDPWD/$bin/modavel" --headless --seed 7 --window 529x940 --ads result=complete,length=0 \
+    --data-dir "$work/camera.data" --pictures-dir "$work/pictures" --script "$work/camera.txt") >"$work/camera.log" 2>&1 \
+    || { cat "$work/camera.log" >&2; exit 1; }
+cp "$work/pictures/Modavel/Modavel.png" "$shots/camera_saved.png"
 
 sheet() {  # sheet OUT COLS SHOT...
     local name=$1 cols=$2
@@ -100,5 +181,16 @@ sheet map 2 map theme
 dress=()
 for c in $categories; do dress+=("dress_$c"); done
 sheet dressing 6 "${dress[@]}"
-sheet contest 4 vote daily win lose
-echo "screens: $out/menu.png $out/map.png $out/dressing.png $out/contest.png (shots in $out/shots)"
+sheet contest 5 vote daily win six_win lose
+levels=()
+for n in $(seq 0 11); do levels+=("level$n"); done
+sheet levels 6 "${levels[@]}"
+"$bin/modavel_art" --sheet "$out/backdrops.png" 6 $(for k in $(seq 1 24); do echo "$bin/assets/stickers/bg/bg_$k.png"; done)
+sheet wide 3 wide_map wide_dressing wide_lose
+sheet looks 2 looks_empty looks_names
+sheet camera 1 camera_saved
+# The shots the AppStream metainfo shows: copied to OUT_DIR/metainfo, for dist/screenshots and the project's site.
+metainfo="menu map dress_dress vote win"
+mkdir -p "$out/metainfo"
+for s in $metainfo; do cp "$shots/$s.png" "$out/metainfo/"; done
+echo "screens: $out/{menu,map,dressing,contest,levels,backdrops,wide,looks,camera}.png (shots in $out/shots)"

@@ -1,5 +1,6 @@
 #include "shell/app_promo_button.h"
 
+#include <cmath>
 #include <memory>
 
 #include "engine/app.h"
@@ -42,22 +43,24 @@ engine::Routine AppPromoButton::DownloadWebPage() {
     const engine::HttpResponse& r = **answer;
     std::string page = r.body;
     if (!r.ok) {
-        Log::Error(r.error);
+        Log::Error(Log::Outside(r.error));
         page = r.error;
     }
     // The page is someone else's text: only a whole, quoted http(s) address after the marker is fetched.
     const auto address = Between(page, kMarker);
     if (!address) {
-        Log::Warning("No icon address on the store page of " + bundle);
+        Log::Warning("No icon address on the store page of " + Log::Outside(bundle));
         LoadNext();
         co_return;
     }
-    Log::Info(*address);
+    // Logged only once it is known to be an address, and then escaped and cut like all outside text.
     if (!engine::IsHttpAddress(*address)) {
-        Log::Warning("Not fetching the icon of " + bundle + ": only http and https addresses are requested");
+        Log::Warning("Not fetching the icon of " + Log::Outside(bundle) + " from \"" + Log::Outside(*address, 80) +
+                     "\": only http and https addresses are requested");
         LoadNext();
         co_return;
     }
+    Log::Info(Log::Outside(*address));
     StartRoutine(DownloadImage(*address));
 }
 
@@ -68,14 +71,21 @@ engine::Routine AppPromoButton::DownloadImage(std::string MediaUrl) {
         std::string error;
     };
     auto answer = std::make_shared<Answer>();
-    engine::App::Get().GetImage(MediaUrl, [answer](std::optional<engine::Picture> p, const std::string& error) {
-        answer->done = true;
-        answer->picture = std::move(p);
-        answer->error = error;
-    });
+    // Kept no larger than the button shows it: a big icon costs no more memory than a small one.
+    const auto* shown = OwnImage();
+    const int w = shown ? static_cast<int>(std::ceil(shown->object().size().x)) : 0;
+    const int h = shown ? static_cast<int>(std::ceil(shown->object().size().y)) : 0;
+    engine::App::Get().GetImage(
+        MediaUrl,
+        [answer](std::optional<engine::Picture> p, const std::string& error) {
+            answer->done = true;
+            answer->picture = std::move(p);
+            answer->error = error;
+        },
+        w, h);
     while (!answer->done) co_await engine::NextFrame{};
     if (!answer->picture) {
-        Log::Info(answer->error);
+        Log::Info("The icon of " + Log::Outside(bundle) + " is not shown: " + Log::Outside(answer->error));
     } else if (auto* img = OwnImage()) {
         auto pic = std::make_shared<const engine::Picture>(std::move(*answer->picture));
         img->sprite = engine::Sprite::FromPicture(bundle, pic, {0, 0, pic->width(), pic->height()}, {0, 1});

@@ -4,6 +4,7 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/singleton.h"
+#include "engine/ui/overlay.h"
 
 engine::Ref<BackButtonManager> BackButtonManager::inst;
 
@@ -11,7 +12,13 @@ void BackButtonManager::Awake() { engine::KeepFirstInstance(inst, this); }
 
 void BackButtonManager::Update() {
     if (inst.get() != this) return;
-    if (engine::Input::Get().BackKeyReleasedThisFrame() && action) {
+    if (!engine::Input::Get().BackKeyReleasedThisFrame()) return;
+    // Whatever lies open on top of the screen (an advert, a pop-up, a panel) takes the key first.
+    if (auto* top = engine::ui::TopOverlay()) {
+        top->Back();
+        return;
+    }
+    if (action) {
         auto run = action;  // the action may replace itself
         run();
     }

@@ -5,7 +5,8 @@
 #include "engine/component.h"
 #include "engine/ref.h"
 
-// Gives the device back key one current action; whoever owns the screen replaces it.
+// Gives the device back key one current action; whoever owns the screen replaces it. The topmost open overlay
+// (engine::ui::TopOverlay) comes first: while one is open, back acts on it and the screen's action waits.
 class BackButtonManager : public engine::ComponentOf<BackButtonManager> {
 public:
     static engine::Ref<BackButtonManager> inst;

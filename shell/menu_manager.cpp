@@ -12,23 +12,38 @@ namespace Log = engine::Log;
 
 engine::Ref<MenuManager> MenuManager::inst;
 
-namespace {
-
-// Back actions reach the live menu, never a menu that has gone with its scene.
-void BackTo(void (MenuManager::*step)()) {
-    BackButtonManager::SetAction([step] {
-        if (MenuManager::inst) (MenuManager::inst.get()->*step)();
-    });
-}
-
-}  // namespace
 
 void MenuManager::Awake() { inst = this; }
 
-void MenuManager::Start() { ShowLevels(); }
+void MenuManager::Start() {
+    ShowLevels();
+    ShowSoundState();
+}
+
+void MenuManager::Update() { ShowSoundState(); }
+
+// The sound buttons follow the sound itself, however it was muted (these buttons, the M key, another screen).
+void MenuManager::ShowSoundState() {
+    auto* sm = SoundManager::inst.get();
+    if (!sm) return;
+    const bool muted = sm->IsMuted();
+    if (soundOn && soundOn->activeSelf() != muted) soundOn->SetActive(muted);
+    if (soundOff && soundOff->activeSelf() == muted) soundOff->SetActive(!muted);
+}
+
+// Once a panel has come in over the others, they close: a panel under it would show through its last fade step.
+engine::Routine MenuManager::CloseUnder(engine::Ref<engine::ui::CanvasGroup> panel) {
+    co_await engine::WaitSeconds{UIEffects::kPanelTime};
+    if (!panel || !panel->object().activeInHierarchy()) co_return;
+    for (auto* other : {promoPanel.get(), setting.get(), chooseLevel.get()})
+        if (other && other != panel.get() && other->object().SiblingIndex() < panel->object().SiblingIndex())
+            other->object().SetActive(false);
+}
 
 void MenuManager::Slide(engine::ui::CanvasGroup* panel) {
     if (!panel) return;
+    if (closeUnder_) StopRoutine(closeUnder_);
+    closeUnder_ = StartRoutine(CloseUnder(panel));
     if (UIEffects::inst) {
         UIEffects::inst->ShowPanelFromRightWithFadeIn(panel);
         return;
@@ -38,23 +53,35 @@ void MenuManager::Slide(engine::ui::CanvasGroup* panel) {
     panel->object().SetAsLastSibling();
 }
 
+// Back actions reach the live menu, never a menu that has gone with its scene. Any of them disarms quitting.
+void MenuManager::SetBack(void (MenuManager::*step)()) {
+    if (quitHint) quitHint->SetActive(false);
+    BackButtonManager::SetAction([step] {
+        if (MenuManager::inst) (MenuManager::inst.get()->*step)();
+    });
+}
+
 void MenuManager::ShowLevels() {
     Slide(chooseLevel.get());
-    BackTo(&MenuManager::ShowStart);
+    SetBack(&MenuManager::ShowStart);
 }
 
 void MenuManager::ShowStart() {
+    if (quitHint) {
+        quitHint->SetActive(true);
+        quitHint->SetAsLastSibling();
+    }
     BackButtonManager::SetAction([] { engine::App::Get().Quit(); });
 }
 
 void MenuManager::ShowPromo() {
     Slide(promoPanel.get());
-    BackTo(&MenuManager::ShowStart);
+    SetBack(&MenuManager::ShowStart);
 }
 
 void MenuManager::ShowSettings() {
     Slide(setting.get());
-    BackTo(&MenuManager::ShowLevels);
+    SetBack(&MenuManager::ShowLevels);
 }
 
 void MenuManager::OnPlay() {
@@ -102,9 +129,10 @@ void MenuManager::OpenUrlByBundle(engine::ui::Image* img) {
     // Such pictures are named two characters, then the package identifier.
     const std::string bundle = name.size() > 2 ? name.substr(2) : "";
     if (bundle.empty()) {
-        Log::Warning("No package identifier in the picture name '" + name + "'; no store page to open");
+        Log::Warning("No package identifier in the picture name '" + Log::Outside(name) +
+                     "'; no store page to open");
         return;
     }
-    Log::Info(bundle);
+    Log::Info(Log::Outside(bundle));
     engine::App::Get().OpenURL(std::string(engine::App::kMarketPrefix) + bundle);
 }

@@ -22,6 +22,9 @@ public:
     engine::Ref<engine::Object> soundOn;   // shown while sound is off: pressing it turns sound on
     engine::Ref<engine::Object> soundOff;  // shown while sound is on
     engine::Ref<engine::Object> loadingText;
+    // Shown while the back key is armed to quit.
+    engine::Ref<engine::Object> quitHint;
+    static constexpr const char* kQuitHint = "Press back again to quit";
     SceneField phone;
 
     void ShowLevels();
@@ -45,4 +48,10 @@ protected:
 
 private:
     void Slide(engine::ui::CanvasGroup* panel);
+    void SetBack(void (MenuManager::*step)());
+    void ShowSoundState();
+    engine::Routine CloseUnder(engine::Ref<engine::ui::CanvasGroup> panel);
+    void Update() override;
+
+    engine::RoutineHandle closeUnder_;
 };

@@ -7,6 +7,7 @@
 #include "engine/object.h"
 #include "engine/ref.h"
 #include "engine/ui/button.h"
+#include "engine/ui/overlay.h"
 #include "engine/ui/text.h"
 
 // A yes/no dialog that removes itself after either answer; the caller's action runs first.
@@ -35,6 +36,13 @@ public:
         }
         if (noText) noText->text = noString;
         if (no) no->onClick.Subscribe(close);
+        // Open over its screen, it takes the back key: back answers as its no button does.
+        engine::ui::MakeOverlay(this->object(), [noButton = no, close] {
+            if (noButton)
+                noButton->onClick.Invoke();
+            else
+                close();
+        });
         this->object().SetActive(true);
     }
 };

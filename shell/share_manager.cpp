@@ -38,8 +38,9 @@ engine::Routine ShareManager::TakeScreenshot() {
         if (delay >= 0) {
             --delay;
             if (delay == 2) {
-                // Asked before this frame is drawn, the capture is this frame's picture, delivered after drawing.
-                engine::App::Get().RequestCapture(SaveToGallery);
+                // Asked before this frame is drawn, the capture is this frame's picture, delivered after drawing,
+                // at the canvas's full size: a small window must not make a small picture.
+                engine::App::Get().RequestCanvasCapture(SaveToGallery);
                 co_await engine::EndOfFrame{};
             }
         }

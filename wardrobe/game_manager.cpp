@@ -65,7 +65,7 @@ void GameManager::Start() {
         if (it != girls.end())
             girl->sprite = *it;
         else
-            Log::Error("No girl figure named " + girlName + "; the figure keeps its picture");
+            Log::Error("No girl figure named " + Log::Outside(girlName) + "; the figure keeps its picture");
         // The other figures are names here; pixels the menu's cards left decoded are let go.
         for (const auto& s : girls)
             if (s && s != girl->sprite) s->DropPixels();
@@ -273,6 +273,8 @@ engine::Routine GameManager::LerpCategoriesScroll() {
         setPos(t / 0.35f, 1 - t / 0.35f);
         co_await engine::NextFrame{};
     }
+    // The last frame stops short of the start; the list opens with its first tile whole.
+    setPos(1, 0);
     categoriesHint_ = {};
     ShowCategory("dress");
 }

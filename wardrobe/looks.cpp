@@ -68,10 +68,10 @@ void LooksStore::Load(const SlotOf& slotOf) {
         // Kept under a new name, so nothing the player saved is lost to the next write.
         const auto aside = engine::Files::SetAside(path);
         if (aside.ok) {
-            Log::Error("Saved looks unusable (" + problem + "); kept as " + aside.kept.filename().string());
+            Log::Error("Saved looks unusable (" + Log::Outside(problem) + "); kept as " + aside.kept.filename().string());
         } else {
             writable_ = false;
-            Log::Error("Saved looks unusable (" + problem + ") and could not be moved aside: " + aside.error +
+            Log::Error("Saved looks unusable (" + Log::Outside(problem) + ") and could not be moved aside: " + aside.error +
                        "; looks will not be saved this run");
         }
         return;

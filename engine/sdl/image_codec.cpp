@@ -1,5 +1,7 @@
 #include "engine/sdl/image_codec.h"
 
+#include "engine/app.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <png.h>
@@ -496,6 +498,17 @@ void GetImage(HttpClient& http, const std::string& url, ImageCallback done) {
         if (!done) return;
         done(r.ok ? DecodeImage(r.body, kDownloadImageFormats) : std::nullopt);
     });
+}
+
+void InstallDownloadDecoder(App& app) {
+    app.SetDownloadDecoder(
+        [](const std::string& bytes, std::string* error) { return DecodeImage(bytes, kDownloadImageFormats, error); },
+        [](const std::string& bytes) -> std::optional<std::pair<std::uint32_t, std::uint32_t>> {
+            const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+            const auto header = ReadImageHeader(std::span<const std::uint8_t>(data, bytes.size()));
+            if (!header) return std::nullopt;
+            return std::make_pair(header->width, header->height);
+        });
 }
 
 }  // namespace engine

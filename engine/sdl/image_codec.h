@@ -60,6 +60,11 @@ std::optional<ImageHeader> ReadImageFileHeader(const std::filesystem::path& file
 // are sized from their headers and decoded when first drawn.
 void InstallResourceDecoder(Resources& resources);
 
+class App;
+// The app's decoder for downloads (promotion icons): PNG, JPEG or WebP, with the decoder's own reason on
+// refusal, and the header reader that lets a picture too large be refused before it is decoded.
+void InstallDownloadDecoder(App& app);
+
 // PNG bytes of the picture, alpha kept; empty for an empty picture or when encoding fails.
 std::vector<std::uint8_t> EncodePng(const Picture& picture);
 

@@ -3,13 +3,17 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <map>
 #include <optional>
+#include <string>
 
 #include "engine/app.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "engine/sdl/desktop_scale.h"
 #include "engine/sdl/image_codec.h"
 #include "engine/sdl/sdl_renderer.h"
 #include "engine/sdl/target.h"
@@ -25,7 +29,11 @@ using PointerType = Input::PointerEvent::Type;
 class SharedRenderer : public Renderer {
 public:
     explicit SharedRenderer(std::shared_ptr<SdlRenderer> r) : renderer_(std::move(r)) {}
-    void Render(const DrawList& list) override { renderer_->Render(list); }
+    void Render(const DrawList& list) override {
+        renderer_->Render(list);
+        // A picture to be saved at the canvas's size is this frame drawn again, offscreen, after drawing.
+        if (Engine::Get().HasService<App>() && App::Get().PendingCanvasCaptures() > 0) renderer_->KeepForCapture(list);
+    }
 
 private:
     std::shared_ptr<SdlRenderer> renderer_;
@@ -49,6 +57,10 @@ Input::Key GameKey(SDL_Keycode sym) {
         case SDLK_F11: return Input::Key::F11;
         case SDLK_F12: return Input::Key::F12;
         case SDLK_BACKSPACE: return Input::Key::Backspace;
+        case SDLK_UP: return Input::Key::Up;
+        case SDLK_DOWN: return Input::Key::Down;
+        case SDLK_LEFT: return Input::Key::Left;
+        case SDLK_RIGHT: return Input::Key::Right;
         default: return Input::Key::Other;
     }
 }
@@ -63,6 +75,14 @@ SDL_Keycode SdlKey(Input::Key key) {
         case Input::Key::F11: return SDLK_F11;
         case Input::Key::F12: return SDLK_F12;
         case Input::Key::Backspace: return SDLK_BACKSPACE;
+        case Input::Key::Up: return SDLK_UP;
+        case Input::Key::Down: return SDLK_DOWN;
+        case Input::Key::Left: return SDLK_LEFT;
+        case Input::Key::Right: return SDLK_RIGHT;
+        case Input::Key::PadA:
+        case Input::Key::PadStart:
+        case Input::Key::PadLeftShoulder:
+        case Input::Key::PadRightShoulder:
         case Input::Key::Other: break;
     }
     return SDLK_a;
@@ -72,6 +92,66 @@ bool IsBackKey(const SDL_KeyboardEvent& key) {
     return key.keysym.sym == SDLK_ESCAPE || key.keysym.sym == SDLK_AC_BACK ||
            key.keysym.scancode == SDL_SCANCODE_AC_BACK;
 }
+
+// How far the left stick must lean to count as a direction, and how far back it must come to let go.
+constexpr Sint16 kStickPress = 16384, kStickRelease = 9830;
+
+SDL_GameControllerButton SdlPadButton(Platform::PadButton b) {
+    switch (b) {
+        case Platform::PadButton::A: return SDL_CONTROLLER_BUTTON_A;
+        case Platform::PadButton::B: return SDL_CONTROLLER_BUTTON_B;
+        case Platform::PadButton::Start: return SDL_CONTROLLER_BUTTON_START;
+        case Platform::PadButton::Up: return SDL_CONTROLLER_BUTTON_DPAD_UP;
+        case Platform::PadButton::Down: return SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+        case Platform::PadButton::Left: return SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+        case Platform::PadButton::Right: return SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+        case Platform::PadButton::LeftShoulder: return SDL_CONTROLLER_BUTTON_LEFTSHOULDER;
+        case Platform::PadButton::RightShoulder: return SDL_CONTROLLER_BUTTON_RIGHTSHOULDER;
+    }
+    return SDL_CONTROLLER_BUTTON_INVALID;
+}
+
+// A game key for a controller button; B is the back key and is handled apart.
+std::optional<Input::Key> PadKey(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: return Input::Key::PadA;
+        case SDL_CONTROLLER_BUTTON_START: return Input::Key::PadStart;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return Input::Key::Up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Input::Key::Down;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Input::Key::Left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Input::Key::Right;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Input::Key::PadLeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Input::Key::PadRightShoulder;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+// The gamepads SDL's game controller layer has opened, by joystick instance id, and the virtual one we plug in.
+struct Gamepads {
+    std::map<SDL_JoystickID, SDL_GameController*> open;
+    // Per open pad, which way its left stick leans now on each axis: -1, 0 or 1.
+    std::map<SDL_JoystickID, std::pair<int, int>> stick;
+    int virtualDevice = -1;  // SDL device index while plugged in
+    SDL_Joystick* virtualJoystick = nullptr;
+
+    ~Gamepads() {
+        for (auto& [id, pad] : open) SDL_GameControllerClose(pad);
+        if (virtualJoystick) SDL_JoystickClose(virtualJoystick);
+        if (virtualDevice >= 0) DetachVirtual();
+    }
+    // The device index may have moved as other pads came and went: find ours again (we plug in only one).
+    static void DetachVirtual() {
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+            if (SDL_JoystickIsVirtual(i)) {
+                SDL_JoystickDetachVirtual(i);
+                return;
+            }
+    }
+};
+
+namespace {
 
 bool SetIcon(SDL_Window* window, const std::filesystem::path& file) {
     std::optional<Picture> picture = DecodeImageFile(file);
@@ -127,12 +207,26 @@ std::unique_ptr<Platform> Platform::Open(const PlatformOptions& options, std::st
     }
 
     int width = options.windowWidth, height = options.windowHeight;
+    // SDL sizes X11 windows in the screen's own pixels; Wayland compositors scale windows themselves.
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        !options.headless && options.scaleToDesktop && driver && std::string(driver) == "x11") {
+        if (const float scale = X11DesktopScale(); scale > 1) {
+            width = static_cast<int>(std::lround(static_cast<float>(width) * scale));
+            height = static_cast<int>(std::lround(static_cast<float>(height) * scale));
+            Log::Info("High-density desktop: the window is scaled by " + std::to_string(scale).substr(0, 4));
+        }
+    }
     if (SDL_Rect usable; !options.headless && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
         // A window taller than the screen would hide its bottom under the task bar; shrink it, keeping its shape.
         const int room = usable.h * 92 / 100;
         if (height > room) {
             width = std::max(1, width * room / height);
             height = room;
+        }
+        const int across = usable.w * 92 / 100;
+        if (width > across && across > 0) {
+            height = std::max(1, height * across / width);
+            width = across;
         }
     }
     auto device = std::make_shared<Device>();
@@ -169,6 +263,13 @@ std::unique_ptr<Platform> Platform::Open(const PlatformOptions& options, std::st
 
     std::unique_ptr<Platform> p(new Platform());
     p->headless_ = options.headless;
+    // Gamepads through SDL's game controller layer, with the community mappings SDL carries; a machine without
+    // joystick support still plays with the keyboard and the mouse.
+    // A hidden window never has the keyboard focus, which SDL otherwise wants before it passes gamepad events on.
+    if (options.headless) SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::Warning(std::string("Gamepads are not available: ") + SDL_GetError());
+    p->pads_ = std::make_shared<Gamepads>();
     if (!options.icon.empty()) p->hasIcon_ = SetIcon(device->window, options.icon);
     p->device_ = device;
     p->renderer_ = std::make_shared<SdlRenderer>(device, options.fonts);
@@ -179,9 +280,74 @@ std::unique_ptr<Platform> Platform::Open(const PlatformOptions& options, std::st
     return p;
 }
 
+bool Platform::ShowErrorBox(const std::string& title, const std::string& message) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0;
+}
+
 Platform::~Platform() {
+    pads_.reset();
     renderer_.reset();
     device_.reset();
+}
+
+bool Platform::PlugVirtualPad(std::string* error) {
+    if (pads_->virtualDevice >= 0) return true;
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+    desc.name = "Modavel virtual gamepad";
+    const int device = SDL_JoystickAttachVirtualEx(&desc);
+    if (device < 0) {
+        if (error) *error = std::string("cannot plug in a virtual gamepad: ") + SDL_GetError();
+        return false;
+    }
+    pads_->virtualDevice = device;
+    // Our own handle sets its buttons. It is opened as a controller here, not when SDL's report of it arrives,
+    // so a press made at once reaches the game.
+    pads_->virtualJoystick = SDL_JoystickOpen(device);
+    if (SDL_GameController* pad = SDL_GameControllerOpen(device)) {
+        pads_->open[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+        Log::Info(std::string("Gamepad connected: ") + desc.name);
+    }
+    return true;
+}
+
+void Platform::UnplugVirtualPad() {
+    if (pads_->virtualDevice < 0) return;
+    if (pads_->virtualJoystick) SDL_JoystickClose(pads_->virtualJoystick);
+    pads_->virtualJoystick = nullptr;
+    Gamepads::DetachVirtual();
+    pads_->virtualDevice = -1;
+}
+
+bool Platform::VirtualPadPlugged() const { return pads_->virtualDevice >= 0; }
+
+int Platform::OpenPads() const { return static_cast<int>(pads_->open.size()); }
+
+bool Platform::SetVirtualPadButton(PadButton button, bool down, std::string* error) {
+    if (!PlugVirtualPad(error)) return false;
+    if (!pads_->virtualJoystick ||
+        SDL_JoystickSetVirtualButton(pads_->virtualJoystick, SdlPadButton(button), down ? SDL_PRESSED : SDL_RELEASED) != 0) {
+        if (error) *error = std::string("cannot press the virtual gamepad's button: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+bool Platform::SetVirtualPadStick(float x, float y, std::string* error) {
+    if (!PlugVirtualPad(error)) return false;
+    const auto value = [](float v) { return static_cast<Sint16>(std::clamp(v, -1.0f, 1.0f) * 32767); };
+    if (!pads_->virtualJoystick ||
+        SDL_JoystickSetVirtualAxis(pads_->virtualJoystick, SDL_CONTROLLER_AXIS_LEFTX, value(x)) != 0 ||
+        SDL_JoystickSetVirtualAxis(pads_->virtualJoystick, SDL_CONTROLLER_AXIS_LEFTY, value(y)) != 0) {
+        if (error) *error = std::string("cannot move the virtual gamepad's stick: ") + SDL_GetError();
+        return false;
+    }
+    return true;
 }
 
 std::string Platform::VideoDriver() const {
@@ -258,14 +424,34 @@ void Platform::Install(Engine& engine) {
         auto r = weak.lock();
         return r ? r->ReadPixels() : Picture{};
     });
+    app.SetWindowCaptureSource([weak]() -> Picture {
+        auto r = weak.lock();
+        return r ? r->ReadWindowPixels() : Picture{};
+    });
+    app.SetCanvasCaptureSource([weak]() -> Picture {
+        auto r = weak.lock();
+        return r ? r->ReadCanvasPixels() : Picture{};
+    });
     app.SetUrlOpener([](const std::string& url) {
         if (SDL_OpenURL(url.c_str()) != 0) Log::Warning("cannot open " + url + ": " + SDL_GetError());
     });
+    app.SetClipboard({[](const std::string& text) {
+                          if (SDL_SetClipboardText(text.c_str()) != 0)
+                              Log::Warning(std::string("cannot put text on the clipboard: ") + SDL_GetError());
+                      },
+                      []() -> std::string {
+                          char* text = SDL_GetClipboardText();
+                          std::string out = text ? text : "";
+                          SDL_free(text);
+                          return out;
+                      }});
     const Letterbox box = CanvasBox();
     app.SetScreenSize({static_cast<float>(box.width), static_cast<float>(box.height)});
     InstallResourceDecoder(engine.Service<Resources>());
     app.SetPngEncoder([](const Picture& p) { return EncodePng(p); });
     app.SetImageDecoder([](const std::string& bytes) { return DecodeImage(bytes); });
+    // Downloads (promotion icons) may be WebP too; the header is read first so a huge one is never decoded.
+    InstallDownloadDecoder(app);
     InstallHttpClient(app);
 }
 
@@ -337,8 +523,12 @@ bool Platform::PumpEvents(Engine& engine) {
                     if (!e.key.repeat) input.QueueBackKey(e.type == SDL_KEYDOWN);
                     break;
                 }
-                // Backspace repeats while held, as in any text field; shortcuts do not.
-                if (e.key.repeat && e.key.keysym.sym != SDLK_BACKSPACE) break;
+                // Backspace repeats while held, as in any text field, and the arrows, to run along a list;
+                // shortcuts do not.
+                if (e.key.repeat && e.key.keysym.sym != SDLK_BACKSPACE && GameKey(e.key.keysym.sym) != Input::Key::Up &&
+                    GameKey(e.key.keysym.sym) != Input::Key::Down && GameKey(e.key.keysym.sym) != Input::Key::Left &&
+                    GameKey(e.key.keysym.sym) != Input::Key::Right)
+                    break;
                 if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !input.TextFocused()) ToggleFullscreen();
                 input.QueueKey({GameKey(e.key.keysym.sym), e.type == SDL_KEYDOWN,
                                 (e.key.keysym.mod & KMOD_CTRL) != 0, (e.key.keysym.mod & KMOD_SHIFT) != 0});
@@ -346,6 +536,64 @@ bool Platform::PumpEvents(Engine& engine) {
             case SDL_TEXTINPUT:
                 input.QueueText(e.text.text);
                 break;
+            case SDL_CONTROLLERDEVICEADDED:
+                if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+                    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+                    if (pads_->open.count(id)) {
+                        SDL_GameControllerClose(pad);
+                        break;
+                    }
+                    pads_->open[id] = pad;
+                    const char* name = SDL_GameControllerName(pad);
+                    Log::Info(std::string("Gamepad connected: ") + (name ? name : "unnamed"));
+                } else {
+                    Log::Warning(std::string("A gamepad was plugged in but cannot be opened: ") + SDL_GetError());
+                }
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (auto it = pads_->open.find(e.cdevice.which); it != pads_->open.end()) {
+                    SDL_GameControllerClose(it->second);
+                    pads_->open.erase(it);
+                    pads_->stick.erase(e.cdevice.which);
+                    Log::Info("Gamepad disconnected");
+                }
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP: {
+                const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) {
+                    input.QueueBackKey(down);
+                } else if (auto key = PadKey(e.cbutton.button)) {
+                    Input::KeyEvent k;
+                    k.key = *key;
+                    k.down = down;
+                    k.pad = true;
+                    input.QueueKey(k);
+                }
+                break;
+            }
+            case SDL_CONTROLLERAXISMOTION: {
+                if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) break;
+                // The stick leans as the D-pad presses: a press when it passes the threshold, a release when it
+                // comes back near the middle.
+                auto& lean = pads_->stick[e.caxis.which];
+                const bool across = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX;
+                int& now = across ? lean.first : lean.second;
+                const Sint16 v = e.caxis.value;
+                int next = now;
+                if (v >= kStickPress) next = 1;
+                else if (v <= -kStickPress) next = -1;
+                else if (v > -kStickRelease && v < kStickRelease) next = 0;
+                if (next == now) break;
+                const auto key = [across](int dir) {
+                    return across ? (dir > 0 ? Input::Key::Right : Input::Key::Left)
+                                  : (dir > 0 ? Input::Key::Down : Input::Key::Up);
+                };
+                if (now != 0) input.QueueKey({key(now), false, false, false, true});
+                if (next != 0) input.QueueKey({key(next), true, false, false, true});
+                now = next;
+                break;
+            }
             default:
                 break;
         }

@@ -14,6 +14,7 @@ namespace engine::sdl {
 
 class SdlRenderer;
 struct Device;
+struct Gamepads;
 
 struct PlatformOptions {
     // No window on screen: SDL's offscreen driver (or dummy) and the software renderer, pixel-exact.
@@ -28,6 +29,9 @@ struct PlatformOptions {
     // Where the window opens, in screen points; unset (below 0 or off every screen): centred.
     int windowX = -1, windowY = -1;
     bool fullscreen = false;
+    // The size above is in 96-dpi pixels, the default window's: on a high-density X11 desktop (Xft.dpi, GDK_SCALE,
+    // QT_SCALE_FACTOR) it is multiplied by the desktop's scale, so the window is not a small one on a 4K screen.
+    bool scaleToDesktop = false;
     // Headless, but drawn by SDL's accelerated renderer (Mesa's software GL on a machine without a GPU), as a
     // window on screen would be: for measuring that renderer.
     bool acceleratedHeadless = false;
@@ -45,6 +49,9 @@ class Platform {
 public:
     // Null, with a one-line reason in `error`, when SDL cannot open a window (no display, say).
     static std::unique_ptr<Platform> Open(const PlatformOptions& options, std::string* error);
+    // An error message box with an OK button, shown without a window of ours; waits until it is closed. False
+    // when none could be shown (no display): it never waits then.
+    static bool ShowErrorBox(const std::string& title, const std::string& message);
     ~Platform();
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;
@@ -84,6 +91,20 @@ public:
     // A key with its modifiers, and typed text, as the keyboard and the system's text input deliver them.
     void InjectKey(Input::Key key, bool down, bool ctrl = false, bool shift = false);
     void InjectText(const std::string& text);
+    // A gamepad's buttons, as SDL's game controller layer names them. Up, Down, Left and Right are the D-pad.
+    enum class PadButton { A, B, Start, Up, Down, Left, Right, LeftShoulder, RightShoulder };
+    // Plugs in a virtual gamepad (SDL's virtual joystick, mapped as a game controller), or pulls it out: SDL then
+    // reports it as any gamepad plugged in or out. False, with SDL's reason, when it cannot.
+    bool PlugVirtualPad(std::string* error = nullptr);
+    void UnplugVirtualPad();
+    bool VirtualPadPlugged() const;
+    // Sets a button of the virtual gamepad (plugging it in first if need be); the event comes through SDL's
+    // game controller layer at the next PumpEvents.
+    bool SetVirtualPadButton(PadButton button, bool down, std::string* error = nullptr);
+    // The virtual gamepad's left stick, -1..1 on each axis (y down).
+    bool SetVirtualPadStick(float x, float y, std::string* error = nullptr);
+    // Gamepads open now.
+    int OpenPads() const;
     void InjectWindowClose();
     // Resizes the window as a user dragging its edge would: the window system's size-changed event follows
     // through the event pump.
@@ -94,6 +115,7 @@ private:
     void QueueFinger(Input& input, Input::PointerEvent::Type type, float fx, float fy, long long finger);
 
     std::shared_ptr<Device> device_;
+    std::shared_ptr<Gamepads> pads_;
     std::shared_ptr<SdlRenderer> renderer_;
     bool headless_ = false;
     bool hasIcon_ = false;

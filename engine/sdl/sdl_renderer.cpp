@@ -151,7 +151,35 @@ void SdlRenderer::DropScaled() {
     scaled_.clear();
 }
 
-void SdlRenderer::ClearFrame(Color color, bool canvasCovered) {
+void SdlRenderer::FillBars(const Cached& backdrop, int w, int h) {
+    // Its own texture, or (shown a while at one size) the window-size copy that stands for it: smaller, which
+    // only softens what is stretched anyway.
+    SDL_Texture* source = backdrop.texture;
+    if (!source)
+        for (const auto& [sw, sh] : backdrop.scaledSizes)
+            if (const auto it = scaled_.find(ScaledKey{backdrop.id, sw, sh}); it != scaled_.end()) source = it->second.texture;
+    int tw = 0, th = 0;
+    if (!source || SDL_QueryTexture(source, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) {
+        SDL_SetRenderDrawColor(device_->renderer, 0, 0, 0, 255);
+        SDL_RenderClear(device_->renderer);
+        return;
+    }
+    SDL_Renderer* r = device_->renderer;
+    // The part of the picture with the window's shape, from its middle, stretched over the whole window; the
+    // canvas is drawn over its middle. Cut to the window, so no copy larger than the window is made.
+    const double scale = std::max(static_cast<double>(w) / tw, static_cast<double>(h) / th);
+    const int sw = std::max(1, static_cast<int>(w / scale)), sh = std::max(1, static_cast<int>(h / scale));
+    const SDL_Rect from{(tw - sw) / 2, (th - sh) / 2, sw, sh};
+    SDL_RenderSetLogicalSize(r, 0, 0);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(source, 120, 110, 125);  // dimmed and cooled: it frames the screen
+    SDL_SetTextureAlphaMod(source, 255);
+    SDL_RenderCopy(r, source, &from, nullptr);
+    SDL_SetTextureColorMod(source, 255, 255, 255);
+    SDL_RenderSetLogicalSize(r, static_cast<int>(logicalSize_.x), static_cast<int>(logicalSize_.y));
+}
+
+void SdlRenderer::ClearFrame(Color color, bool canvasCovered, const Cached* backdrop) {
     SDL_Renderer* r = device_->renderer;
     SDL_RenderSetClipRect(r, nullptr);
     lastClear_ = color;
@@ -162,7 +190,9 @@ void SdlRenderer::ClearFrame(Color color, bool canvasCovered) {
         return box.x != 0 || box.y != 0 || box.width != w || box.height != h;
     }();
     // Clear the bars as well as the canvas; a canvas an opaque picture covers needs neither.
-    if (!canvasCovered || bars) {
+    if (bars && backdrop) {
+        FillBars(*backdrop, w, h);
+    } else if (!canvasCovered || bars) {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
     }
@@ -183,15 +213,21 @@ void SdlRenderer::Render(const DrawList& list) {
     scaledThisFrame_ = 0;
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(r, &outW, &outH);
-    if (outW != outputW_ || outH != outputH_) {  // a resized window: every window-size texture is stale
+    if (!offscreen_ && (outW != outputW_ || outH != outputH_)) {  // a resized window: every window-size texture is stale
         DropScaled();
         outputW_ = outW;
         outputH_ = outH;
     }
-    // The last opaque picture covering the whole canvas outside any clip: nothing before it shows.
+    // The last opaque picture covering the whole canvas outside any clip: nothing before it shows. In a
+    // letterboxed window it also fills the bars.
     std::size_t first = 0;
     bool covered = false;
-    if (windowSize_) {
+    const Cached* backdrop = nullptr;
+    const bool bars = !offscreen_ && [&] {
+        const Letterbox box = Letterbox::Fit(outW, outH, logicalSize_);
+        return box.x != 0 || box.y != 0 || box.width != outW || box.height != outH;
+    }();
+    if (windowSize_ || bars) {
         int depth = 0;
         for (std::size_t i = 0; i < list.commands.size(); ++i) {
             const auto& c = list.commands[i];
@@ -205,12 +241,13 @@ void SdlRenderer::Render(const DrawList& list) {
                 p.dst.y + p.dst.h < logicalSize_.y)
                 continue;
             if (const Cached* t = TextureFor(c.sprite); t && t->opaque) {
-                first = i;
-                covered = true;
+                if (windowSize_) first = i, covered = true;
+                if (t->part.x == 0 && t->part.y == 0 && t->part.width == t->width && t->part.height == t->height)
+                    backdrop = t;
             }
         }
     }
-    ClearFrame(list.clearColor, covered);
+    ClearFrame(list.clearColor, covered, backdrop);
     clips_.clear();
     float scaleX = 1, scaleY = 1;
     SDL_RenderGetScale(r, &scaleX, &scaleY);
@@ -412,6 +449,7 @@ SdlRenderer::Cached* SdlRenderer::TextureFor(const SpritePtr& sprite) {
     SDL_Texture* t = Upload(*sprite, c);
     if (!t) return nullptr;
     c.sprite = sprite;
+    c.id = sprite->id;
     c.texture = t;
     c.drawnFrame = frame_;
     return &(textures_[sprite->id] = std::move(c));
@@ -704,6 +742,58 @@ void SdlRenderer::ReapplyClip() {
     const Clip& c = clips_.back();
     const SDL_Rect r{c.x, c.y, c.w, c.h};
     SDL_RenderSetClipRect(device_->renderer, &r);
+}
+
+Picture SdlRenderer::ReadCanvasPixels() {
+    if (!kept_) return ReadPixels();
+    const DrawList list = std::move(*kept_);
+    kept_.reset();
+    SDL_Renderer* r = device_->renderer;
+    const int w = static_cast<int>(list.canvasSize.x), h = static_cast<int>(list.canvasSize.y);
+    SDL_Texture* target = w > 0 && h > 0 ? SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h)
+                                         : nullptr;
+    if (!target) return ReadPixels();
+    SDL_Texture* const screen = SDL_GetRenderTarget(r);
+    if (SDL_SetRenderTarget(r, target) != 0) {
+        SDL_DestroyTexture(target);
+        return ReadPixels();
+    }
+    // On a target SDL draws at one pixel a unit. Every picture is drawn scaled from its own texture (no
+    // window-size copies are made for this one frame); the window's frame, already drawn, is left as it is.
+    const bool windowSize = windowSize_, drawn = drawn_;
+    const Color clear = lastClear_;
+    windowSize_ = false;
+    offscreen_ = true;
+    Render(list);
+    std::vector<Color> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    const int ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4);
+    offscreen_ = false;
+    windowSize_ = windowSize;
+    drawn_ = drawn;
+    lastClear_ = clear;
+    SDL_SetRenderTarget(r, screen);
+    clips_.clear();
+    ReapplyClip();
+    SDL_DestroyTexture(target);
+    if (ok != 0) return ReadPixels();
+    Picture out(w, h);
+    out.SetPixels(std::move(pixels));
+    return out;
+}
+
+Picture SdlRenderer::ReadWindowPixels() {
+    SDL_Renderer* r = device_->renderer;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(r, &w, &h) != 0 || w <= 0 || h <= 0) return {};
+    SDL_RenderSetLogicalSize(r, 0, 0);
+    std::vector<Color> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    const int ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4);
+    if (logicalSize_.x > 0)
+        SDL_RenderSetLogicalSize(r, static_cast<int>(logicalSize_.x), static_cast<int>(logicalSize_.y));
+    if (ok != 0) return {};
+    Picture whole(w, h);
+    whole.SetPixels(std::move(pixels));
+    return whole;
 }
 
 Picture SdlRenderer::ReadPixels() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -36,6 +37,13 @@ public:
     void Render(const DrawList& list) override;
     // The canvas area of the frame drawn so far, in window pixels (a frame nobody drew reads as cleared).
     Picture ReadPixels();
+    // The whole output, bars included (the canvas box of Letterbox::Fit lies in it).
+    Picture ReadWindowPixels();
+    // Keeps a copy of a frame's list, for ReadCanvasPixels after the frame.
+    void KeepForCapture(const DrawList& list) { kept_ = list; }
+    // The kept frame drawn again offscreen at the canvas's own size (1080 x 1920 units, one pixel each), read
+    // back and let go; without one, the frame as the window shows it (ReadPixels).
+    Picture ReadCanvasPixels();
     void Present();
 
     std::size_t CachedSpriteTextures() const { return textures_.size(); }
@@ -57,6 +65,7 @@ public:
 private:
     struct Cached {
         std::weak_ptr<Sprite> sprite;
+        std::uint64_t id = 0;  // the sprite's
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;  // the sprite's rect
         // What of the rect the texture holds: the inked part widened by a transparent margin, or all of it.
@@ -101,7 +110,9 @@ private:
     void PopClip();
     void ReapplyClip();  // the innermost clip again, or none
     Rect Visible() const;  // the innermost clip, or the canvas, in canvas units
-    void ClearFrame(Color color, bool canvasCovered = false);
+    void ClearFrame(Color color, bool canvasCovered = false, const Cached* backdrop = nullptr);
+    // The window outside the canvas: the screen's backdrop stretched to fill it, darkened, never bare black.
+    void FillBars(const Cached& backdrop, int w, int h);
     void SweepTextures();
 
     std::shared_ptr<Device> device_;
@@ -120,6 +131,8 @@ private:
     Color lastClear_{250, 236, 244, 255};
     bool drawn_ = false;
     unsigned framesSinceSweep_ = 0;
+    std::optional<DrawList> kept_;
+    bool offscreen_ = false;  // drawing a kept frame into a canvas-size target
 };
 
 }  // namespace engine::sdl

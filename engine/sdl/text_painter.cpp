@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/log.h"
+#include "engine/sdl/fonts.h"
 
 namespace engine::sdl {
 
@@ -87,7 +88,9 @@ TextPainter::Block::~Block() {
 }
 
 TextPainter::TextPainter(SDL_Renderer* renderer, FontFiles files, std::size_t maxBlocks)
-    : renderer_(renderer), files_(std::move(files)), maxBlocks_(std::max<std::size_t>(maxBlocks, 1)) {
+    : renderer_(renderer),
+      files_(files.regular.empty() ? SystemFonts() : std::move(files)),
+      maxBlocks_(std::max<std::size_t>(maxBlocks, 1)) {
     ttfStarted_ = TTF_Init() == 0;
     if (!ttfStarted_) Log::Error(std::string("SDL_ttf failed to start: ") + TTF_GetError());
 }
@@ -115,15 +118,18 @@ TTF_Font* TextPainter::Font(int pixelSize, bool bold) {
         fonts_.clear();
     }
     std::error_code ec;
-    const bool ownBold = bold && !files_.bold.empty() && std::filesystem::is_regular_file(files_.bold, ec);
+    const bool ownBold = bold && !files_.bold.empty() && files_.bold != files_.regular &&
+                         std::filesystem::is_regular_file(files_.bold, ec);
     const auto& file = ownBold ? files_.bold : files_.regular;
     // SDL_ttf opens with a blocking open: anything but a regular file (a pipe) is refused first.
     const bool regular = std::filesystem::is_regular_file(file, ec);
     TTF_Font* font = regular ? TTF_OpenFont(file.string().c_str(), pixelSize) : nullptr;
     if (!font) {
         if (!warned_)
-            Log::Error("cannot open font " + file.string() + ": " +
-                       (regular ? std::string(TTF_GetError()) : "it is not a regular file") + "; text is not drawn");
+            Log::Error(file.empty() ? std::string("no font found through fontconfig; text is not drawn")
+                                    : "cannot open font " + file.string() + ": " +
+                                          (regular ? std::string(TTF_GetError()) : "it is not a regular file") +
+                                          "; text is not drawn");
         warned_ = true;
         return nullptr;
     }

@@ -19,9 +19,11 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace engine::sdl {
 
+// Font files for text; an empty `regular` means the system's text fonts, found through fontconfig
+// (`SystemFonts()`, engine/sdl/fonts.h). An empty `bold`, or the regular file again, is emboldened.
 struct FontFiles {
-    std::filesystem::path regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    std::filesystem::path bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    std::filesystem::path regular;
+    std::filesystem::path bold;
 };
 
 // Lays out and draws Text commands with SDL2_ttf: wrapping to the rect's width, alignment, inline icons a

@@ -161,6 +161,8 @@ void UiSystem::ProcessInput() {
     const auto events = in.FrameEvents();
     using Type = Input::PointerEvent::Type;
     for (const auto& e : events) {
+        // A player who takes the mouse or touches the screen no longer needs the ring.
+        if (!e.fromKeys && (e.type == Type::Down || e.type == Type::Move)) focusShown_ = false;
         switch (e.type) {
             case Type::Down: PointerDown(e.position); break;
             case Type::Move: PointerMove(e.position); break;
@@ -225,6 +227,31 @@ void UiSystem::PointerUp(Vec2 p) {
     if (!b || wasDrag || !b->object().activeInHierarchy() || !b->IsInteractable()) return;
     if (ButtonFor(HitTest(p)) != b) return;
     b->onClick.Invoke();
+}
+
+Object* UiSystem::Focused() const {
+    Object* o = focused_.get();
+    return o && o->activeInHierarchy() && !o->IsPendingDestroy() ? o : nullptr;
+}
+
+// Over everything, round the focused object's rect: a dark line outside a gold one reads on light and dark alike.
+void UiSystem::DrawFocusRing() {
+    if (!FocusShown()) return;
+    const Rect r = Focused()->WorldRect();
+    const auto frame = [&](float out, float width, Color color) {
+        const float x0 = r.x - out, y0 = r.y - out, x1 = r.x + r.w + out, y1 = r.y + r.h + out;
+        for (const Rect& side : {Rect{x0, y0, x1 - x0, width}, Rect{x0, y1 - width, x1 - x0, width},
+                                 Rect{x0, y0 + width, width, y1 - y0 - 2 * width},
+                                 Rect{x1 - width, y0 + width, width, y1 - y0 - 2 * width}}) {
+            DrawCommand fill;
+            fill.kind = DrawCommand::Kind::Fill;
+            fill.rect = side;
+            fill.color = color;
+            list_.commands.push_back(std::move(fill));
+        }
+    };
+    frame(14, 6, {60, 20, 70, 230});
+    frame(8, 8, {255, 201, 60, 255});
 }
 
 void UiSystem::Wheel(Vec2 p, float amount) {
@@ -300,6 +327,7 @@ void UiSystem::DrawFrame() {
     const auto viewports = Viewports();
     const Rect canvas{0, 0, list_.canvasSize.x, list_.canvasSize.y};
     for (const auto& r : roots) DrawTree(*r, 1, canvas, list_, viewports);
+    DrawFocusRing();
     engine.Service<Renderer>().Render(list_);
 }
 

@@ -42,6 +42,15 @@ public:
 
     bool installed = false;
 
+    // Keyboard and gamepad focus (engine/ui/focus.h): the focused object, null once it is gone or hidden, and
+    // whether its ring is drawn. A mouse move or a touch hides the ring; the focus itself stays.
+    Object* Focused() const;
+    void SetFocus(Object* object) { focused_ = object; }
+    bool FocusShown() const { return focusShown_ && Focused(); }
+    // The ring is wanted (keys were used since the last mouse move or touch), though its object may be gone.
+    bool FocusWanted() const { return focusShown_; }
+    void ShowFocus(bool shown) { focusShown_ = shown; }
+
     // Scroll views register themselves when they wake, so finding the viewports walks no component list.
     void AddScrollView(ScrollView* sv);
     std::unordered_set<const Object*> Viewports();
@@ -56,6 +65,9 @@ private:
     Ref<Button> selected_;
     Ref<ScrollView> scroll_;
     Ref<Button> hovered_;
+    Ref<Object> focused_;
+    bool focusShown_ = false;
+    void DrawFocusRing();
     Vec2 pressPos_, pointer_, scrollStart_;
     bool held_ = false;
     bool dragging_ = false;

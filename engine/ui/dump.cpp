@@ -10,6 +10,7 @@
 #include "engine/object.h"
 #include "engine/particles.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_view.h"
@@ -116,6 +117,10 @@ nlohmann::json DumpObject(const Object& o) {
     if (auto* g = o.GetComponent<CanvasGroup>()) node["alpha"] = g->alpha;
     if (auto* b = o.GetComponent<Button>())
         node["button"] = {{"interactable", b->IsInteractable()}, {"state", ToString(b->state())}};
+    // The button the keys would press, while its ring shows.
+    if (Engine::Get().HasService<UiSystem>())
+        if (const auto& ui = Engine::Get().Service<UiSystem>(); ui.FocusShown() && ui.Focused() == &o)
+            node["focused"] = true;
     json components = json::array();
     for (const auto& c : o.components())
         if (c) components.push_back(DumpComponent(*c));

@@ -23,7 +23,14 @@ void PopChar(std::string& s) {
     }
 }
 
+Ref<TextField> withKeyboard;
+
 }  // namespace
+
+TextField* TextField::WithKeyboard() {
+    TextField* f = withKeyboard.get();
+    return f && f->focused_ ? f : nullptr;
+}
 
 void TextField::SetValue(std::string v) {
     value_.clear();
@@ -42,6 +49,7 @@ void TextField::SetValue(std::string v) {
 void TextField::Focus() {
     focused_ = true;
     blink_ = 0;
+    withKeyboard = this;
     Input::Get().SetTextFocus(this);
     Show();
 }

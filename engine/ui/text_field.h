@@ -26,6 +26,8 @@ public:
     void Focus();
     void Blur();
     bool focused() const { return focused_; }
+    // The field that has the keyboard now, if any.
+    static TextField* WithKeyboard();
 
 protected:
     void Update() override;

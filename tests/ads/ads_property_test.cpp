@@ -17,7 +17,8 @@ using R = AdNetworkSettings::Result;
 // Random schedules of what the ad network does (no fill, load and show failures, skips, completions, adverts
 // that never report, late reports) under random requests: loading runs, interstitial and rewarded requests.
 // Whatever happens, every loading run ends within its bound, no callback runs twice, every interstitial
-// callback runs in the end, and the game is never left behind a panel or an advert.
+// callback runs in the end, the game is never left behind a panel or an advert, and a rewarded request is paid
+// exactly when a completed report of its own advert came, and never otherwise.
 TEST(AdsProperty, RandomAdvertSchedulesNeverLeaveTheGameStuckNorCallBackTwice) {
     constexpr float kTimeout = 5;
     for (std::uint64_t seed = 1; seed <= 40; ++seed) {
@@ -30,6 +31,10 @@ TEST(AdsProperty, RandomAdvertSchedulesNeverLeaveTheGameStuckNorCallBackTwice) {
         };
         AdsWorld world(0.1f);
         world.MakeAds();
+        RewardedAd::KeepRequests(false);
+        RewardedAd::KeepRequests(true);
+        world.Net().KeepRequestLog(true);
+        std::vector<int> rewardedIds;  // counter ids of the rewarded requests, in the order they were made
         LoadingPanel* panel = world.Make<LoadingPanel>("LoadingPanel");
         panel->delayLoading = {0, 3};
 
@@ -65,6 +70,7 @@ TEST(AdsProperty, RandomAdvertSchedulesNeverLeaveTheGameStuckNorCallBackTwice) {
                     break;
                 default:
                     AdsManager::instance->ShowRewarded(counted(false));
+                    rewardedIds.push_back(next);
                     break;
             }
             const int frames = pick(1, 3, 10, 40);
@@ -88,6 +94,26 @@ TEST(AdsProperty, RandomAdvertSchedulesNeverLeaveTheGameStuckNorCallBackTwice) {
             if (inter) {
                 EXPECT_EQ((*counters)[id], 1) << "interstitial request " << id;
             }
+        // Rewards follow completed reports, request by request: each paid once if its own advert's report said
+        // completed, else never; and every completed report the network gave reached the request it was for.
+        const auto requests = RewardedAd::Requests();
+        RewardedAd::KeepRequests(false);
+        ASSERT_EQ(requests.size(), rewardedIds.size());
+        int completedByGame = 0;
+        for (std::size_t k = 0; k < requests.size(); ++k) {
+            const auto& r = *requests[k];
+            const int calls = (*counters)[rewardedIds[k]];
+            EXPECT_EQ(calls, r.completedReports > 0 ? 1 : 0) << "rewarded request " << rewardedIds[k];
+            EXPECT_EQ(r.paid, calls);
+            if (!r.shown) {
+                EXPECT_EQ(calls, 0) << "a request with no advert was paid";
+            }
+            completedByGame += r.completedReports;
+        }
+        int completedByNetwork = 0;
+        for (const auto& r : world.Net().RequestLog())
+            if (r.placement == RewardedAd::m_id) completedByNetwork += r.completed;
+        EXPECT_EQ(completedByGame, completedByNetwork);
         // And the placements still work: a clean network serves both kinds.
         world.Net().settings = {};
         world.Net().settings.result = R::Complete;

@@ -271,16 +271,33 @@ TEST_F(DailyRewardTest, TheFirstContestEverOffersTheFirstTileAndTakingItWritesTh
     EXPECT_EQ(DailyRewardView::Instance->m_current.get(), Tile(0));
 
     world.Click("Gameplay/DailyReward/Panel/Take");
-    // On disk before the tile has moved on.
+    // On disk, and the panel closed in the same tap (nothing to wait for), its tile marked taken.
     const auto saved = SavedRecord();
     EXPECT_EQ(saved["RewardIndex"], 1);
     EXPECT_EQ(saved["ExitDate"], "23.12.2026 0:00:00");
     EXPECT_EQ(saved["AccessoryNames"], nlohmann::json::array({Rewards()[0]}));
+    EXPECT_FALSE(PanelShown());
+    EXPECT_EQ(Look(0), "daily_tile_done");
+    EXPECT_TRUE(Checked(0));
+    EXPECT_EQ(DailyRewardView::Instance->m_current.get(), nullptr);
+    world.StepSeconds(4);
+    EXPECT_FALSE(PanelShown());
+}
+
+// The grant with its animation (the view's own operation, which the take button no longer waits for): the
+// record is written before the tile moves, the tile fades to its taken look in 1.5 s, then the check mark grows
+// in 1.75 s and the panel goes.
+TEST_F(DailyRewardTest, GrantToCurrentWritesTheRecordThenAnimatesTheTileAndHides) {
+    LaunchWith(SavesYG{});
+    PlayContest();
+    ASSERT_TRUE(PanelShown());
+    DailyRewardView::Instance->GrantToCurrent();
+    const auto saved = SavedRecord();
+    EXPECT_EQ(saved["RewardIndex"], 1);
+    EXPECT_EQ(saved["AccessoryNames"], nlohmann::json::array({Rewards()[0]}));
     EXPECT_TRUE(PanelShown());
     EXPECT_TRUE(Checked(0));
     EXPECT_LT(Tile(0)->m_checkmark->localScale().x, 0.01f);
-
-    // The tile fades to its taken look in 1.5 s, then the check mark grows in 1.75 s and the panel goes.
     world.StepSeconds(0.75f);
     ASSERT_NE(world.Find("Gameplay/DailyReward/Panel/Day1/Crossfade"), nullptr);
     EXPECT_LT(Tile(0)->m_img->alpha(), 0.9f);
@@ -336,7 +353,10 @@ TEST_F(DailyRewardTest, LeavingTheSceneOnTheOffersDayDropsItForThatDayOnly) {
     LaunchWith(SavesYG{});
     PlayContest();
     ASSERT_TRUE(PanelShown());
-    // Away to the menu without taking it: leaving stores today. Then play again.
+    // Away to the menu without taking it: leaving stores today. Then play again. The panel on top takes the
+    // first back; the next one leaves.
+    world.Back();
+    EXPECT_FALSE(PanelShown());
     world.Back();
     ASSERT_TRUE(world.WaitForScene(scenes::kMenuScene));
     world.Step();

@@ -209,30 +209,30 @@ TEST_F(RewardedTest, WithAdvertsSwitchedOffTheRewardComesAtOnceAndNothingReaches
     EXPECT_TRUE(Manager().GetAdsEnabledState());
 }
 
-TEST_F(RewardedTest, OnlyACompletedAdvertPaysAndTheLatestRequestIsTheOnePaid) {
+// Each request is paid by its own advert: one made while an advert is on screen is dropped (the network would
+// refuse a second show), and that advert pays the request it was shown for.
+TEST_F(RewardedTest, OnlyACompletedAdvertPaysAndItPaysTheRequestItWasShownFor) {
     ASSERT_TRUE(Rewarded().IsLoaded());
     std::vector<std::string> paid;
     Manager().ShowRewarded([&] { paid.push_back("first"); });
     world.Step();
     ASSERT_TRUE(world.Net().IsShowing());
-    // A second request while the first advert is on screen replaces the reward and asks to show again.
     Manager().ShowRewarded([&] { paid.push_back("second"); });
-    EXPECT_EQ(world.Net().Shows("rewardedVideo"), 2);
+    EXPECT_EQ(world.Net().Shows("rewardedVideo"), 1);
     world.Net().Answer(R::Complete);
     world.Step(2);
-    EXPECT_EQ(paid, (std::vector<std::string>{"second"}));
+    EXPECT_EQ(paid, (std::vector<std::string>{"first"}));
     world.StepSeconds(0.6f);
     Manager().ShowRewarded([&] { paid.push_back("third"); });
     world.Step();
     world.Net().Answer(R::Complete);
     world.Step(2);
-    EXPECT_EQ(paid, (std::vector<std::string>{"second", "third"}));
-    // Right after a completed advert the placement still counts as loaded and goes straight to a show, which
-    // the network refuses while the next advert loads: nothing is paid, and the placement loads afresh.
-    EXPECT_TRUE(Rewarded().IsLoaded());
-    Manager().ShowRewarded([&] { paid.push_back("early"); });
-    world.Step();
+    EXPECT_EQ(paid, (std::vector<std::string>{"first", "third"}));
+    // An advert plays once: right after one, the placement is loading the next and asks for no show.
     EXPECT_FALSE(Rewarded().IsLoaded());
+    const int shows = world.Net().Shows("rewardedVideo");
+    Manager().ShowRewarded([&] { paid.push_back("early"); });
+    EXPECT_EQ(world.Net().Shows("rewardedVideo"), shows);
     world.StepSeconds(0.6f);
     EXPECT_TRUE(Rewarded().IsLoaded());
     for (R answer : {R::Skip, R::Unknown, R::Fail}) {
@@ -242,7 +242,7 @@ TEST_F(RewardedTest, OnlyACompletedAdvertPaysAndTheLatestRequestIsTheOnePaid) {
         world.Step(2);
         world.StepSeconds(0.6f);
     }
-    EXPECT_EQ(paid, (std::vector<std::string>{"second", "third"}));
+    EXPECT_EQ(paid, (std::vector<std::string>{"first", "third"}));
 }
 
 TEST(RewardedMend, AfterAShowFailureOrASkipTheRewardedPlacementLoadsAgainAndServesTheNextRequest) {
@@ -272,23 +272,28 @@ TEST(RewardedMend, AfterAShowFailureOrASkipTheRewardedPlacementLoadsAgainAndServ
     }
 }
 
-TEST(RewardedNoFill, ARequestWithNoAdvertLoadedIsDroppedAndAsksForALoad) {
+TEST(RewardedNoFill, ARequestWithNoAdvertLoadedIsDroppedAndAsksForALoadAtMostOnceAtATime) {
     AdsWorld w;
     w.Net().settings.fill = 0;
     w.MakeAds();
     w.StepSeconds(0.6f);
     ASSERT_FALSE(RewardedAd::Instance->IsLoaded());
+    w.Net().settings.latency = 2;
+    w.StepSeconds(1.1f);  // the retry after the first failure is under way now
+    ASSERT_TRUE(RewardedAd::Instance->IsLoading());
     const int loads = w.Net().Loads("rewardedVideo");
     int paid = 0;
-    AdsManager::instance->ShowRewarded([&] { ++paid; });
-    EXPECT_GE(w.Net().Loads("rewardedVideo"), loads + 1);
+    for (int tap = 0; tap < 5; ++tap) {
+        AdsManager::instance->ShowRewarded([&] { ++paid; });
+        w.Step();
+    }
+    EXPECT_EQ(w.Net().Loads("rewardedVideo"), loads);  // taps while loading ask for nothing more
     EXPECT_EQ(w.Net().Shows("rewardedVideo"), 0);
     w.StepSeconds(3);
     EXPECT_EQ(paid, 0);
-    // OnReward, the button's way in, pays the latest reward and loads again.
-    RewardedAd::Instance->ShowAd([&] { ++paid; });
+    // OnReward, the button's way in, pays the latest request's reward and loads again.
     RewardedAd::Instance->OnReward();
-    EXPECT_EQ(paid, 0);  // the dropped request was never stored
+    EXPECT_EQ(paid, 1);
 }
 
 TEST(AdDuplicates, EachRunLongComponentTreatsASecondOneAsThePartSays) {
@@ -327,13 +332,14 @@ TEST(AdDuplicates, EachRunLongComponentTreatsASecondOneAsThePartSays) {
 
 namespace {
 
-TEST(RewardedOnce, AnAcceptedRequestIsPaidOnceEvenWhenALateReportOfAnEarlierAdvertArrives) {
+// Two completed reports of one advert pay its request once; a report with no advert on screen pays nothing.
+TEST(RewardedOnce, AnAdvertsRequestIsPaidOnceHoweverManyReportsReachThePlacement) {
     AdsWorld w;
     w.MakeAds();
     w.StepSeconds(0.6f);
+    RewardedAd::Instance->OnAdShowComplete("rewardedVideo", engine::ShowCompletionState::Completed);
     int paid = 0;
-    RewardedAd::Instance->ShowAd([&] { ++paid; });
-    // The stale report of an advert shown before, then this advert's own.
+    ASSERT_TRUE(RewardedAd::Instance->ShowAd([&] { ++paid; }));
     RewardedAd::Instance->OnAdShowComplete("rewardedVideo", engine::ShowCompletionState::Completed);
     RewardedAd::Instance->OnAdShowComplete("rewardedVideo", engine::ShowCompletionState::Completed);
     EXPECT_EQ(paid, 1);

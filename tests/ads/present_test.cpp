@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "ads/ads_dressup.h"
 #include "ads/ads_unlock.h"
 #include "ads/present_manager.h"
 #include "core/saves_yg.h"
@@ -13,6 +14,7 @@
 #include "engine/random.h"
 #include "engine/tween.h"
 #include "reward_items.h"
+#include "scenes/launch_scene.h"
 #include "support/game_world.h"
 #include "wardrobe/cloth_image.h"
 #include "wardrobe/game_manager.h"
@@ -189,6 +191,43 @@ TEST_F(PresentTest, AGiftWatchedToTheEndIsWornAndWithOthersLockedTheButtonReturn
     EXPECT_TRUE(present->IsInvoking("ShowButton"));
     WatchShakes(clicked, 180.1);
     EXPECT_TRUE(Shown());
+}
+
+// An item unlocked by a rewarded advert while the button is offered hides it when gift items are still locked;
+// the shakes go on unseen and nothing brings it back before dressing starts again.
+TEST_F(PresentTest, AnUnlockByAdvertWhileTheButtonIsOfferedHidesIt) {
+    StartDressing();
+    world.StepSeconds(3.1f);
+    ASSERT_TRUE(Shown());
+    ClothingItemPtr other;
+    for (const auto& item : GameManager::inst->clothes)
+        if (item && !item->unlocked && !item->present) other = item;
+    ASSERT_TRUE(other);
+    AdsDressup::inst->ShowRewardedToUnclockCurrentUnitorn(other);
+    ASSERT_TRUE(world.StepUntil([&] { return other->unlocked; }, 5 * 60));  // the advert ends, completed
+    EXPECT_FALSE(Shown());
+    EXPECT_FALSE(present->IsInvoking("ShowButton"));
+    EXPECT_TRUE(present->IsInvoking("ShakeButton"));
+    world.StepSeconds(10);
+    EXPECT_FALSE(Shown());
+}
+
+// The gift panel on top owns the back key: the first back closes it and leaves the open category and the level
+// alone; only the next back is the dressing screen's own (closing the category).
+TEST_F(PresentTest, BackClosesTheGiftPanelOnTopAndNothingUnderIt) {
+    StartDressing();
+    world.StepSeconds(3.1f);
+    const std::string open = GameManager::inst->CurrentCategory();
+    ASSERT_FALSE(open.empty());
+    world.Click("Gameplay/PresentButton");
+    ASSERT_TRUE(PanelShown());
+    world.Back();
+    EXPECT_FALSE(PanelShown());
+    EXPECT_EQ(GameManager::inst->CurrentCategory(), open);
+    EXPECT_EQ(world.engine().ActiveSceneBuildIndex(), scenes::kGameplayScene);
+    world.Back();
+    EXPECT_NE(GameManager::inst->CurrentCategory(), open);
+    EXPECT_EQ(world.engine().ActiveSceneBuildIndex(), scenes::kGameplayScene);
 }
 
 class LastGiftTest : public PresentTest {

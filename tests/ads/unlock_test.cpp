@@ -23,6 +23,7 @@
 #include "engine/ui/ratio_fitter.h"
 #include "engine/ui/text.h"
 #include "levels/map.h"
+#include "scenes/launch_scene.h"
 #include "support/game_world.h"
 #include "wardrobe/cloth_image.h"
 #include "wardrobe/game_manager.h"
@@ -129,8 +130,14 @@ TEST_F(UnlockTest, ATapWithNoAdvertLoadedSaysSoAndATapOnceOneHasLoadedPlaysIt) {
     world.StepSeconds(AdNotice::kSeconds + 0.1f);
     EXPECT_FALSE(world.Shown("AdNotice"));
 
+    // Once adverts fill again, a tap asks for one at once (no retry is waited for) and the next tap plays it.
     net.settings.fill = 1;
-    world.StepSeconds(1.1f);
+    for (int tap = 0; tap < 3 && !RewardedAd::Instance->IsLoaded(); ++tap) {
+        world.Click(kItemsPath + "dress_3");
+        EXPECT_FALSE(world.Shown("AdOverlay"));
+        world.StepSeconds(0.6f);
+    }
+    ASSERT_TRUE(RewardedAd::Instance->IsLoaded());
     world.Click(kItemsPath + "dress_3");
     ASSERT_TRUE(world.Shown("AdOverlay"));
     EXPECT_FALSE(world.Shown("AdNotice"));
@@ -201,19 +208,192 @@ TEST_F(UnlockTest, WithAdvertsOffAnUnlockDressesSavesAndAnnouncesBeforeItReturns
     EXPECT_NE(text.find("dress_4"), std::string::npos);
 }
 
-TEST_F(UnlockTest, OnlyTheLatestRewardedRequestIsPaid) {
+// A request made while an advert is on screen cannot have an advert of its own: it is dropped, and the advert
+// on screen pays the request it was shown for. The notice does not show over the advert.
+TEST_F(UnlockTest, ARequestWhileAnAdvertIsOnScreenIsDroppedAndTheAdvertPaysItsOwn) {
     StartDressing();
     AdvertsWaitForThePlayer();
     int categoryPaid = 0;
     AdsDressup::inst->ChangedRewardedAd([&] { ++categoryPaid; });
     world.Step();
-    // An item unlock asked while the category's advert is on screen replaces it.
+    ASSERT_TRUE(world.Shown("AdOverlay"));
     AdsDressup::inst->ShowRewardedToUnclockCurrentUnitorn(Gm().FindItem("dress_3"));
     world.Step();
+    EXPECT_FALSE(world.Shown("AdNotice"));
     engine::AdNetwork::Get().Answer(R::Complete);
     world.Step(2);
-    EXPECT_EQ(categoryPaid, 0);
+    EXPECT_EQ(categoryPaid, 1);
+    EXPECT_FALSE(Gm().FindItem("dress_3")->unlocked);
+}
+
+// The review's case: with late reports, the advert for dress_4 is completed, then dress_3 is tapped before the
+// report comes (no advert is ready: the notice says so). The report pays dress_4, and nothing pays dress_3.
+TEST_F(UnlockTest, ALateReportPaysTheAdvertItReportsAndNeverALaterTap) {
+    StartDressing();
+    AdvertsWaitForThePlayer();
+    auto& net = engine::AdNetwork::Get();
+    net.settings.late = 3;
+    world.Click(kItemsPath + "dress_4");
+    world.StepSeconds(1.1f);
+    world.Click("AdOverlay/Complete");
+    EXPECT_FALSE(world.Shown("AdOverlay"));
+    world.Click(kItemsPath + "dress_3");
+    EXPECT_FALSE(world.Shown("AdOverlay"));
+    ASSERT_TRUE(world.Shown("AdNotice/Banner/Label"));
+    world.StepSeconds(3.5f);
+    EXPECT_TRUE(Gm().FindItem("dress_4")->unlocked);
+    EXPECT_FALSE(Gm().FindItem("dress_3")->unlocked);
+    EXPECT_EQ(SaveManager::AccessoryNames(), std::vector<std::string>{"dress_4"});
+    // The dropped tap stays dropped: the next advert, watched to the end, pays only the tap that showed it.
+    net.settings.late = 0;
+    world.StepSeconds(1);
+    world.Click(kItemsPath + "dress_3");
+    world.StepSeconds(1.1f);
+    world.Click("AdOverlay/Complete");
+    world.Step(2);
+    EXPECT_EQ(SaveManager::AccessoryNames(), (std::vector<std::string>{"dress_4", "dress_3"}));
+}
+
+// A report that comes after the watchdog gave up on its advert pays that advert's request; the advert the player
+// is watching by then stays on screen and pays its own request when it ends.
+TEST_F(UnlockTest, ALateReportOfOneAdvertNeverEndsNorPaysTheAdvertOnScreen) {
+    StartDressing();
+    AdvertsWaitForThePlayer();
+    auto& net = engine::AdNetwork::Get();
+    net.settings.late = 6;
+    net.settings.timeout = 3;
+    world.Click(kItemsPath + "dress_4");
+    world.StepSeconds(1.1f);
+    world.Click("AdOverlay/Complete");
+    world.StepSeconds(3);  // given up on; the next advert has loaded
+    ASSERT_FALSE(RewardedAd::Instance->IsShowing());
+    net.settings.late = 0;
+    net.settings.timeout = 60;
+    world.Click(kItemsPath + "dress_3");
+    ASSERT_TRUE(world.Shown("AdOverlay"));
+    world.StepSeconds(3.5f);  // the first advert's report arrives now
+    EXPECT_TRUE(Gm().FindItem("dress_4")->unlocked);
+    EXPECT_FALSE(Gm().FindItem("dress_3")->unlocked);
+    EXPECT_TRUE(world.Shown("AdOverlay"));
+    EXPECT_TRUE(RewardedAd::Instance->IsShowing());
+    world.Click("AdOverlay/Complete");
+    world.Step(2);
     EXPECT_TRUE(Gm().FindItem("dress_3")->unlocked);
+    EXPECT_EQ(SaveManager::AccessoryNames(), (std::vector<std::string>{"dress_4", "dress_3"}));
+}
+
+// While the advert is up, the back key is the advert's: before its countdown it skips (what Skip does), and the
+// open category, the dressing screen and the scene stay as they were.
+TEST_F(UnlockTest, BackOnARewardedAdvertSkipsItAndNeverReachesTheScreenUnderIt) {
+    StartDressing();
+    AdvertsWaitForThePlayer();
+    world.Click(kItemsPath + "dress_3");
+    ASSERT_TRUE(world.Shown("AdOverlay"));
+    world.Back();
+    world.Step(2);
+    EXPECT_FALSE(world.Shown("AdOverlay"));
+    EXPECT_EQ(Gm().CurrentCategory(), "dress");
+    EXPECT_EQ(world.engine().ActiveSceneBuildIndex(), scenes::kGameplayScene);
+    EXPECT_FALSE(Gm().FindItem("dress_3")->unlocked);
+    world.Back();  // now the screen's own rule: the category closes
+    EXPECT_NE(Gm().CurrentCategory(), "dress");
+}
+
+// Once the countdown has run and the overlay says "Reward earned!", every way out pays.
+TEST_F(UnlockTest, PastTheCountdownEveryWayOutOfTheAdvertPays) {
+    StartDressing();
+    AdvertsWaitForThePlayer();
+    const std::vector<std::pair<std::string, std::string>> ways = {
+        {"dress_3", "AdOverlay/Skip"}, {"dress_4", "AdOverlay/Complete"}, {"scarf_1", "back"}};
+    for (const auto& [item, way] : ways) {
+        SCOPED_TRACE(way);
+        if (item == "scarf_1") {
+            world.Click(kCats + "hair");
+            AdsDressup::inst->ShowRewardedToUnclockCurrentUnitorn(Gm().FindItem(item));
+            world.Step();
+        } else {
+            world.Click(kItemsPath + item);
+        }
+        ASSERT_TRUE(world.Shown("AdOverlay"));
+        world.StepSeconds(1.1f);
+        EXPECT_EQ(world.Find("AdOverlay/Countdown")->GetComponent<engine::ui::Text>()->text, "Reward earned!");
+        if (way == "back")
+            world.Back();
+        else
+            world.Click(way);
+        world.Step(2);
+        EXPECT_FALSE(world.Shown("AdOverlay"));
+        EXPECT_TRUE(Gm().FindItem(item)->unlocked);
+        world.StepSeconds(0.6f);
+    }
+}
+
+// With no advert to fill, taps do not multiply loads: one load at a time, a failed one tried again after 1 s,
+// 2 s, 4 s ... up to 60 s, a success setting the delay back to 1 s.
+TEST_F(UnlockTest, ThereIsAtMostOneLoadAtATimeAndFailedLoadsWaitLongerEachTime) {
+    StartDressing();
+    auto& net = engine::AdNetwork::Get();
+    net.settings.fill = 0;
+    net.settings.latency = 0;
+    net.KeepRequestLog(true);
+    AdvertsWaitForThePlayer();
+    world.Click(kItemsPath + "dress_3");
+    world.Click("AdOverlay/Skip");  // the loaded advert is spent; the loads that follow find none
+    world.Step(2);
+    auto loadsUnderWay = [&] {
+        int n = 0;
+        for (const auto& r : net.RequestLog())
+            n += r.kind == engine::AdNetwork::Request::Kind::Load && r.placement == RewardedAd::m_id && r.queued > 0;
+        return n;
+    };
+    // Left alone, the retries come 1, 2, 4, 8, 16 and 32 s apart, then every 60 s.
+    const int first = net.Loads(RewardedAd::m_id);
+    float at = 0;
+    for (const auto& [until, loads] : std::vector<std::pair<float, int>>{
+             {0.5f, 0}, {1.5f, 1}, {3.5f, 2}, {7.5f, 3}, {15.5f, 4}, {31.5f, 5}, {63.5f, 6}, {122.5f, 6}, {124, 7}}) {
+        for (; at < until; at += 0.5f) {
+            world.StepSeconds(0.5f);
+            ASSERT_LE(loadsUnderWay(), 1);
+        }
+        EXPECT_EQ(net.Loads(RewardedAd::m_id) - first, loads) << "by " << until << " s";
+    }
+    // Taps while no load is under way ask for one each (it fails at once here), never a loop each.
+    const int before = net.Loads(RewardedAd::m_id);
+    for (int tap = 0; tap < 20; ++tap) {
+        world.Click(kItemsPath + "dress_3");
+        EXPECT_LE(loadsUnderWay(), 1);
+    }
+    EXPECT_LE(net.Loads(RewardedAd::m_id) - before, 20);
+    const int afterTaps = net.Loads(RewardedAd::m_id);
+    world.StepSeconds(5);
+    EXPECT_EQ(net.Loads(RewardedAd::m_id), afterTaps);  // the wait is at its longest now
+    EXPECT_EQ(RewardedAd::Instance->RetryDelay(), RewardedAd::kLastRetry);
+    net.settings.fill = 1;
+    world.Click(kItemsPath + "dress_3");  // asks for a load at once
+    world.Step(2);
+    EXPECT_TRUE(RewardedAd::Instance->IsLoaded());
+    EXPECT_EQ(RewardedAd::Instance->RetryDelay(), RewardedAd::kFirstRetry);
+    net.KeepRequestLog(false);
+}
+
+// A category's reward is worked out at the tap and saved when the advert completes, even after its scene has
+// gone: here the report comes late, after the player has left the level for the menu.
+TEST_F(UnlockTest, ACategoryRewardIsSavedWhenItsReportComesAfterTheSceneHasGone) {
+    StartDressing();
+    AdvertsWaitForThePlayer();
+    auto& net = engine::AdNetwork::Get();
+    net.settings.late = 4;
+    world.Click(kCats + "scarf/Lock");
+    world.StepSeconds(1.1f);
+    world.Click("AdOverlay/Complete");
+    net.settings.result = R::Complete;  // the interstitial on the way out ends by itself
+    world.Back();  // the open category closes
+    world.Back();  // and the level is left
+    ASSERT_TRUE(world.WaitForScene(scenes::kMenuScene));
+    world.StepSeconds(4);
+    EXPECT_TRUE(world.log().Has("UNLOCK"));
+    EXPECT_TRUE(SaveManager::CheckCategoryUnlockState("scarfcat"));
+    EXPECT_NE(engine::Files::ReadAll(UserDataService::SavePath()).value_or("").find("scarfcat"), std::string::npos);
 }
 
 TEST_F(UnlockTest, ACategoryLockOpensForAnAdvertAndStaysOpenAfterARestart) {

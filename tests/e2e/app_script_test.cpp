@@ -173,6 +173,8 @@ TEST_F(DemoScript, AFailingLineEndsTheRunNamingItsLineAndCommand) {
         {"soak soon\n", "1: soak soon: needs a time like 60s or 3600f, then an optional seed"},
         {"soak 5s x\n", "1: soak 5s x: the seed must be a whole number"},
         {"ads fill=2\n", "1: ads fill=2: fill must be a chance from 0 to 1, not '2'"},
+        {"key home\n", "1: key home: knows the keys z, y, m, enter, space, f11, f12, backspace, up, down, left, right and escape"},
+        {"pad x\n", "1: pad x: knows the gamepad buttons a, b, start, up, down, left, right, leftshoulder, rightshoulder"},
         {"shot " + (dir_ / "script.txt" / "x.png").string() + "\n", "1: shot "},  // a file is no folder
     };
     for (const auto& c : cases) {

@@ -70,8 +70,7 @@ TEST_F(DailyScript, TwoEveningsRewardTwoItemsAndTheFirstIsWornFreeInBetween) {
     EXPECT_EQ(Sprite(offer1, {"DailyReward", "Panel", "Day2"}), "daily_tile");
     EXPECT_EQ(Sprite(offer1, {"Day1", "Item"}), "dress_40_off");
     const json taking = Read("taking.json");
-    EXPECT_TRUE(Active(taking, {"DailyReward"}));
-    EXPECT_TRUE(Active(taking, {"Day1", "Crossfade"})) << "the tile fades to its taken look";
+    EXPECT_FALSE(Active(taking, {"DailyReward"})) << "TAKE closes the panel at once";
     const json taken = Read("taken.json");
     EXPECT_FALSE(Active(taken, {"DailyReward"}));
     EXPECT_EQ(Find(taken, {"DailyReward", "Panel", "Day1"})["image"]["sprite"], "daily_tile_done");

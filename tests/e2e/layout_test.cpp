@@ -14,6 +14,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/engine.h"
@@ -27,6 +28,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_field.h"
+#include "core/save_manager.h"
+#include "engine/sdl/sdl_renderer.h"
 #include "support/game_world.h"
 #include "wardrobe/clothing_item.h"
 #include "wardrobe/game_manager.h"
@@ -358,6 +362,20 @@ protected:
         }
     }
 
+    // The labels under one panel fit their boxes and stay on their buttons' faces.
+    void CheckLabels(const std::string& screen, Object* root) {
+        SCOPED_TRACE(screen);
+        ASSERT_NE(root, nullptr);
+        Walk(root, [&](Object* o) {
+            auto* t = o->GetComponent<engine::ui::Text>();
+            if (!t || t->text.empty()) return;
+            std::string why;
+            Rect ink;
+            EXPECT_TRUE(TextFits(*t, &why, &ink)) << PathOf(o) << " \"" << t->text << "\": " << why;
+            EXPECT_TRUE(InkOnItsButton(*t, ink, &why)) << PathOf(o) << ": " << why;
+        });
+    }
+
     // Where she stands at full size, no control lies on her or on anything she wears, nor do the named panels.
     void CheckNothingCoversHer(const std::string& screen, const std::vector<std::string>& panels = {}) {
         SCOPED_TRACE(screen);
@@ -392,7 +410,11 @@ protected:
         ASSERT_TRUE(world.Shown("Gameplay/" + result));
         world.StepSeconds(1.5f);
         if (world.Shown("Gameplay/DailyReward")) {
+            const std::size_t owned = SaveManager::AccessoryNames().size();
             Click("Gameplay/DailyReward/Panel/Take");
+            // The tap closes it (no waiting for the tile's animation) and grants today's piece.
+            EXPECT_FALSE(world.Shown("Gameplay/DailyReward")) << "TAKE leaves the daily reward open";
+            EXPECT_EQ(SaveManager::AccessoryNames().size(), owned + 1);
             ASSERT_TRUE(world.StepUntil([&] { return !world.Shown("Gameplay/DailyReward"); }, 60 * 10));
         }
     }
@@ -419,6 +441,7 @@ protected:
     void OpenCategory(const std::string& c) {
         auto* list = GameManager::inst->CategoriesScroll.get();
         Object* b = world.Find("Gameplay/Categories/Content/" + c);
+        ASSERT_NE(b, nullptr) << "no category button " << c;
         const Rect v = list->object().WorldRect();
         for (int i = 0; i <= 20; ++i) {
             list->SetVerticalNormalizedPosition(1.0f - static_cast<float>(i) / 20);
@@ -468,8 +491,26 @@ TEST_P(LayoutDressedIn, NothingSheWearsSitsUnderAControl) {
     for (const char* c : {"Figure", "shoes", "dogs", "bags", "hat", "dress"})
         EXPECT_NE(worn.find(c), std::string::npos) << c << " is not on: " << worn;
     ASSERT_TRUE(world.Shown("Gameplay/PresentButton"));
-    CheckNothingCoversHer("dressing");
+    // The item strip and its rim stand below her soles: shoes are worn there and must be seen.
+    CheckNothingCoversHer("dressing", {"Gameplay/Items", "Gameplay/Items/Rim"});
     CheckControlsAndLabels("dressing");
+}
+
+// Every pair of shoes she can wear ends above the item strip's rim.
+TEST_F(LayoutDressed, EveryPairOfShoesClearsTheItemStrip) {
+    Click("Gameplay/Map/Start");
+    Click("Gameplay/Map/Start");
+    world.StepSeconds(2.5f);
+    const Rect shoes = world.Find("Gameplay/Girl/shoes")->WorldRect();
+    const Rect rim = world.Find("Gameplay/Items/Rim")->WorldRect();
+    int checked = 0;
+    for (const auto& f : fs::directory_iterator(kAssets / "stickers" / "shoes")) {
+        const Rect painted = Part(shoes, PaintedShare(f.path()));
+        EXPECT_LE(painted.y + painted.h, rim.y) << f.path().filename() << " " << Str(painted) << " reaches the rim "
+                                                << Str(rim);
+        ++checked;
+    }
+    EXPECT_GT(checked, 40);
 }
 
 // The result screens: she stands at full size in the middle, the panels and their buttons around her.
@@ -520,6 +561,171 @@ TEST_F(LayoutDressed, TheOpenCategoryIsMarkedAndItsWornLookKept) {
     EXPECT_FALSE(world.Shown(cats + "shoes/Open"));
     EXPECT_TRUE(world.Shown(cats + "hair/Open"));
     EXPECT_EQ(shoes->shownSprite(), worn) << "closed, the worn look stays";
+}
+
+// The dressing screen opens with the category list at its top, its first tile whole, and each tile's points
+// inside the tile on its plain band, not on the icon.
+TEST_P(LayoutIn, TheCategoryListOpensWithItsFirstTileWholeAndEachLabelInItsTile) {
+    Click("Gameplay/Map/Start");
+    Click("Gameplay/Map/Start");
+    world.StepSeconds(2.5f);  // the scroll hint has run and opened the dresses
+    ASSERT_TRUE(world.Shown("Gameplay/Items/Content/dress_1"));
+    const Rect view = world.Find("Gameplay/Categories")->WorldRect();
+    Object* content = world.Find("Gameplay/Categories/Content");
+    Object* first = nullptr;
+    for (const auto& c : content->children())
+        if (c->activeInHierarchy()) {
+            first = c.get();
+            break;
+        }
+    ASSERT_NE(first, nullptr);
+    const Rect r = first->WorldRect();
+    EXPECT_GE(r.y, view.y) << PathOf(first) << " " << Str(r) << " is cut by the list's top " << Str(view);
+    EXPECT_LE(r.y + r.h, view.y + view.h);
+    const auto& byName = PicturesByName();
+    int labels = 0;
+    for (const auto& c : content->children()) {
+        if (!c->activeInHierarchy()) continue;
+        Object* points = c->Find("Points");
+        if (!points || !points->activeInHierarchy()) continue;
+        auto* t = points->GetComponent<engine::ui::Text>();
+        if (!t || t->text.empty()) continue;
+        ++labels;
+        Rect ink;
+        std::string why;
+        ASSERT_TRUE(TextFits(*t, &why, &ink)) << PathOf(points) << ": " << why;
+        // In the tile's space: the letters stay within the tile...
+        const Rect tr = points->WorldRect(), tile = c->WorldRect();
+        const float sx = tr.w / points->size().x, sy = tr.h / points->size().y;
+        const Rect on{tr.x + ink.x * sx, tr.y + ink.y * sy, ink.w * sx, ink.h * sy};
+        EXPECT_TRUE(on.x >= tile.x && on.y >= tile.y && on.x + on.w <= tile.x + tile.w && on.y + on.h <= tile.y + tile.h)
+            << PathOf(points) << " " << Str(on) << " leaves its tile " << Str(tile);
+        // ...and land on the plain slot beside the icon: under them the tile's picture is one even colour.
+        auto* img = c->GetComponent<engine::ui::Image>();
+        ASSERT_TRUE(img && img->shownSprite());
+        const auto file = byName.find(img->shownSprite()->name);
+        ASSERT_NE(file, byName.end()) << img->shownSprite()->name;
+        Surface pic(file->second);
+        ASSERT_TRUE(pic.ok());
+        double lo = 1, hi = 0;
+        for (float y = on.y; y < on.y + on.h; y += 2)
+            for (float x = on.x; x < on.x + on.w; x += 2) {
+                const int px = static_cast<int>((x - tile.x) / tile.w * static_cast<float>(pic.w()));
+                const int py = static_cast<int>((y - tile.y) / tile.h * static_cast<float>(pic.h()));
+                const uint32_t v = pic.At(std::clamp(px, 0, pic.w() - 1), std::clamp(py, 0, pic.h() - 1));
+                const double a = (v >> 24) / 255.0;
+                if (a < 0.9) continue;
+                const double l = (0.3 * ((v >> 16) & 255) + 0.59 * ((v >> 8) & 255) + 0.11 * (v & 255)) / 255.0 / a;
+                lo = std::min(lo, l), hi = std::max(hi, l);
+            }
+        EXPECT_LT(hi - lo, 0.12) << PathOf(points) << " \"" << t->text << "\" lies on the icon of " << file->second.filename();
+    }
+    EXPECT_GT(labels, 10);
+}
+
+// With no category open (back, or the open category's button again) nothing of the item strip shows: no
+// panel, no rim, no scrollbar, and a tap there reaches no strip.
+TEST_P(LayoutIn, WithNoCategoryOpenNothingOfTheItemStripShows) {
+    Click("Gameplay/Map/Start");
+    Click("Gameplay/Map/Start");
+    world.StepSeconds(2.5f);
+    auto strip = [&] {
+        auto* panel = world.Find("Gameplay/Items")->GetComponent<engine::ui::Image>();
+        auto* rim = world.Find("Gameplay/Items/Rim")->GetComponent<engine::ui::Image>();
+        return std::tuple{panel->color.a, rim->color.a, world.Shown("Gameplay/ItemsScrollbar"), panel->raycastTarget};
+    };
+    auto [panel, rim, bar, taps] = strip();
+    EXPECT_GT(panel, 0) << "a category is open: the strip shows";
+    EXPECT_GT(rim, 0);
+    EXPECT_TRUE(bar);
+    for (int way = 0; way < 2; ++way) {
+        SCOPED_TRACE(way == 0 ? "back" : "the open category's button again");
+        if (way == 0) {
+            world.Back();
+        } else {
+            Click("Gameplay/Categories/Content/dress");
+            world.Step();
+            ASSERT_TRUE(world.Shown("Gameplay/Items/Content/dress_1"));
+            Click("Gameplay/Categories/Content/dress");
+        }
+        world.Step();
+        ASSERT_FALSE(world.Shown("Gameplay/Items/Content/dress_1")) << "the category closed";
+        std::tie(panel, rim, bar, taps) = strip();
+        EXPECT_EQ(panel, 0) << "the strip's panel still shows";
+        EXPECT_EQ(rim, 0) << "its rim still shows";
+        EXPECT_FALSE(bar) << "its scrollbar still shows";
+        EXPECT_FALSE(taps) << "it still takes taps over her feet";
+    }
+    Click("Gameplay/Categories/Content/dress");
+    world.Step();
+    std::tie(panel, rim, bar, taps) = strip();
+    EXPECT_GT(panel, 0) << "opened again, it shows";
+    EXPECT_TRUE(bar);
+}
+
+// The looks panel: empty, it says what to do; with long names, each stays inside its card (two lines at most,
+// an ellipsis where it is cut).
+TEST_F(Layout, TheLooksPanelSaysWhatToDoAndKeepsLongNamesInTheirCards) {
+    Click("Gameplay/Map/Start");
+    Click("Gameplay/Map/Start");
+    world.StepSeconds(2.5f);
+    {  // a look holds what she wears
+        auto item = GameManager::inst->FindItem("dress_1");
+        ASSERT_TRUE(item);
+        GameManager::inst->OnChooseItem(item);
+        world.Step();
+    }
+    Click("Gameplay/Controls/Looks");
+    ASSERT_TRUE(world.Shown("Gameplay/LooksPanel"));
+    ASSERT_TRUE(world.Shown("Gameplay/LooksPanel/Card/EmptyHint")) << "an empty panel says nothing";
+    EXPECT_NE(world.Find("Gameplay/LooksPanel/Card/EmptyHint")->GetComponent<engine::ui::Text>()->text.find(
+                  "Name this outfit and press SAVE"),
+              std::string::npos);
+    CheckLabels("looks, empty", world.Find("Gameplay/LooksPanel"));
+    auto* field = world.Find("Gameplay/LooksPanel/Card/Name")->GetComponent<engine::ui::TextField>();
+    ASSERT_NE(field, nullptr);
+    const std::vector<std::string> names = {std::string(24, 'W'), "Supercalifragilistic yes", "A very long name for a lo",
+                                            "\xc3\x89v\xc3\xa8" "nement tr\xc3\xa8" "s sp\xc3\xa9" "cial", "Mo Mi", "MMMMMMMM WWWWWWWW MMMM"};
+    for (const auto& n : names) {
+        field->SetValue(n);
+        Click("Gameplay/LooksPanel/Card/Save");
+        if (!world.Shown("Gameplay/LooksPanel")) Click("Gameplay/Controls/Looks");
+    }
+    ASSERT_TRUE(world.Shown("Gameplay/LooksPanel"));
+    EXPECT_FALSE(world.Shown("Gameplay/LooksPanel/Card/EmptyHint"));
+    int cards = 0;
+    for (int i = 1; i <= 12; ++i) cards += world.Shown("Gameplay/LooksPanel/Card/Grid/Look" + std::to_string(i));
+    EXPECT_EQ(cards, static_cast<int>(names.size()));
+    EXPECT_NE(world.Find("Gameplay/LooksPanel/Card/Grid/Look1/LookName")->GetComponent<engine::ui::Text>()->text.find(
+                  "\xe2\x80\xa6"),
+              std::string::npos)
+        << "a cut name ends in an ellipsis";
+    CheckLabels("looks, long names", world.Find("Gameplay/LooksPanel"));
+}
+
+// The close-up for eyebrows or eye shadow shows her eyes: glasses she wears are drawn faint while one of them is
+// open, and come back (still worn) with any other category.
+TEST_F(Layout, TheEyeMakeUpCloseUpShowsHerEyesThroughHerGlasses) {
+    Click("Gameplay/Map/Start");
+    Click("Gameplay/Map/Start");
+    world.StepSeconds(2.5f);
+    auto glasses = GameManager::inst->FindItem("glasses_1");
+    ASSERT_TRUE(glasses);
+    glasses->unlocked = true;
+    GameManager::inst->OnChooseItem(glasses);
+    world.Step();
+    auto* img = world.Find("Gameplay/Girl/glasses")->GetComponent<engine::ui::Image>();
+    ASSERT_TRUE(world.Shown("Gameplay/Girl/glasses"));
+    EXPECT_EQ(img->color.a, 255);
+    for (const char* c : {"eyebrows", "shadows"}) {
+        OpenCategory(c);
+        world.StepSeconds(1);
+        EXPECT_LT(img->color.a, 100) << c << ": her glasses hide what the category changes";
+        EXPECT_TRUE(world.Shown("Gameplay/Girl/glasses")) << "still worn";
+    }
+    OpenCategory("hair");
+    world.StepSeconds(1);
+    EXPECT_EQ(img->color.a, 255);
 }
 
 // WCAG relative luminance and contrast ratio.
@@ -617,6 +823,88 @@ TEST_F(Layout, EveryBackdropIsPlainWhereSheStands) {
         ++checked;
     }
     EXPECT_GT(checked, 0);
+}
+
+// The win that completes the sixth level: the congratulations and the win's banner clear both score bars and
+// their names.
+TEST_P(LayoutDressedIn, TheSixthWinsBannersClearBothBars) {
+    SaveManager::SaveCurrLevel(5);
+    GameManager::inst->ReloadLevel();
+    ASSERT_TRUE(world.StepUntil([&] { return world.Shown("Gameplay/Map/Start"); }, 600));
+    world.Step(2);
+    Dress();
+    PlayContest("WinScreen");
+    ASSERT_TRUE(world.Shown("Gameplay/Congratulations"));
+    for (const char* bar : {"Gameplay/Contest/EnemyBar", "Gameplay/Contest/GirlBar"}) {
+        Object* b = world.Find(bar);
+        ASSERT_NE(b, nullptr) << bar;
+        std::vector<Rect> parts{b->WorldRect()};
+        if (Object* name = b->Find("Name")) parts.push_back(name->WorldRect());
+        for (const char* over : {"Gameplay/Congratulations", "Gameplay/WinScreen/Banner"})
+            for (const Rect& p : parts)
+                EXPECT_FALSE(Overlap(world.Find(over)->WorldRect(), p))
+                    << over << " " << Str(world.Find(over)->WorldRect()) << " lies on " << bar << " " << Str(p);
+    }
+    CheckControlsAndLabels("sixth win");
+}
+
+// The numbers on the score bars read on the bar's fill and on its track, over the palest backdrop (4.5:1).
+TEST_F(Layout, TheScoreBarNumbersReadOnTheirBars) {
+    Object* bar = world.Find("Gameplay/Contest/GirlBar");
+    ASSERT_NE(bar, nullptr);
+    const engine::Color ink = bar->Find("Value")->GetComponent<engine::ui::Text>()->style.color;
+    const double li = Luminance(ink.r / 255.0, ink.g / 255.0, ink.b / 255.0);
+    for (const char* picture : {"ui/score_bar_fill", "ui/score_bar_bg"}) {
+        Surface s(kAssets / (std::string(picture) + ".png"));
+        ASSERT_TRUE(s.ok()) << picture;
+        // The rows the number's letters cover (the middle 60 %), every painted pixel on a white ground.
+        double worst = 100;
+        for (int y = s.h() / 5; y < s.h() * 4 / 5; ++y)
+            for (int x = s.w() / 10; x < s.w() * 9 / 10; ++x) {
+                const uint32_t v = s.At(x, y);
+                const double a = (v >> 24) / 255.0;
+                if (a < 0.5) continue;
+                // Premultiplied over white.
+                const double r = ((v >> 16) & 255) / 255.0 + (1 - a), g = ((v >> 8) & 255) / 255.0 + (1 - a),
+                             b = (v & 255) / 255.0 + (1 - a);
+                worst = std::min(worst, Contrast(li, Luminance(r, g, b)));
+            }
+        EXPECT_GE(worst, 4.5) << picture << ": the bar's number has too little contrast";
+    }
+}
+
+// A wide window's side bars are filled with the screen's backdrop, dimmed, never flat black.
+TEST_F(Layout, AWideWindowsBarsShowTheBackdropNotBlack) {
+    OpenWindow({"Wide2560x1080", 2560, 1080});
+    if (HasFatalFailure()) return;
+    for (int screen = 0; screen < 2; ++screen) {
+        SCOPED_TRACE(screen == 0 ? "map" : "dressing");
+        if (screen == 1) {
+            Click("Gameplay/Map/Start");
+            Click("Gameplay/Map/Start");
+            world.StepSeconds(2.5f);
+        }
+        world.Step();
+        const engine::Picture frame = platform->renderer().ReadWindowPixels();
+        ASSERT_EQ(frame.width(), 2560);
+        const auto box = platform->CanvasBox();
+        ASSERT_GT(box.x, 100);
+        int black = 0, n = 0;
+        double lo = 1, hi = 0;
+        for (int side = 0; side < 2; ++side)
+            for (int y = 0; y < frame.height(); y += 8)
+                for (int x = 0; x < box.x; x += 8) {
+                    const int px = side == 0 ? x : box.x + box.width + x;
+                    if (px >= frame.width()) continue;
+                    const engine::Color c = frame.GetPixel(px, y);
+                    const double l = Luminance(c.r / 255.0, c.g / 255.0, c.b / 255.0);
+                    black += c.r < 8 && c.g < 8 && c.b < 8;
+                    lo = std::min(lo, l), hi = std::max(hi, l);
+                    ++n;
+                }
+        EXPECT_LT(black, n / 50) << black << " of " << n << " bar pixels are black";
+        EXPECT_GT(hi - lo, 0.02) << "the bars are one flat colour";
+    }
 }
 
 }  // namespace

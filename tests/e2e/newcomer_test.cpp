@@ -131,7 +131,9 @@ TEST_F(Newcomer, TheThirdGirlPlaysAndTheCameraSavesHerWithoutTheButtons) {
     const auto saved = engine::DecodeImage(engine::Files::ReadAll(dir / "pictures" / "Modavel" / "Modavel.png").value_or(""));
     ASSERT_TRUE(shown);
     ASSERT_TRUE(saved) << run.output;
-    ASSERT_EQ(saved->width(), shown->width());
+    // The whole canvas, whatever the window; the shot is the window's size.
+    ASSERT_EQ(saved->width(), 1080);
+    ASSERT_EQ(saved->height(), 1920);
     auto at = [](const engine::Picture& p, float x, float y) {
         return p.GetPixel(static_cast<int>(x * static_cast<float>(p.width()) / 1080),
                           static_cast<int>(y * static_cast<float>(p.height()) / 1920));

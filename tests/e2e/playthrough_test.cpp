@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/placements.h"
 #include "app/script.h"
 #include "engine/ad_network.h"
 #include "engine/app.h"
@@ -58,6 +59,7 @@ protected:
         ASSERT_TRUE(settings) << why;
         network.settings = *settings;
         network.KeepRequestLog(true);
+        RewardedAd::KeepRequests(true);
         scenes::AdsEnabledAtLaunch() = s.adsOn;
         // The game's clock, as --date sets it; the playthrough moves it on to a later day.
         engine::LocalDateTime::SetClockForTests([this] { return now_; });
@@ -78,6 +80,7 @@ protected:
         app.SetStorePage("http://127.0.0.1:9/store?id=");
     }
     void TearDown() override {
+        RewardedAd::KeepRequests(false);
         engine::LocalDateTime::SetClockForTests({});
         std::error_code ec;
         if (!pictures_.empty()) fs::remove_all(pictures_, ec);
@@ -178,6 +181,30 @@ protected:
             EXPECT_GT(silentInterstitials, 0) << "no advert went silent";
         }
     }
+    // Each completed rewarded advert paid exactly the request it was shown for, once, and nothing else paid: no
+    // request without a completed report of its own advert, none twice; every completed report reached its
+    // request; and the payments are the rewards the player got, no more.
+    void CheckEachAdvertPaidItsOwnRequest() {
+        int paid = 0, completed = 0;
+        const auto& requests = RewardedAd::Requests();
+        for (std::size_t i = 0; i < requests.size(); ++i) {
+            const auto& r = *requests[i];
+            SCOPED_TRACE("rewarded request " + std::to_string(r.id));
+            EXPECT_LE(r.paid, 1);
+            EXPECT_EQ(r.paid, r.completedReports > 0 ? 1 : 0);
+            if (!r.shown) {
+                EXPECT_EQ(r.completedReports, 0);
+            }
+            paid += r.paid;
+            completed += r.completedReports;
+        }
+        EXPECT_EQ(completed, CompletedRewarded());
+        if (GetParam().adsOn) {
+            EXPECT_EQ(paid, rewards_);
+        } else {
+            EXPECT_TRUE(requests.empty());  // rewards come at once, with no advert and no request
+        }
+    }
     // A reward came exactly when a rewarded advert was watched to the end: one advert, one reward. With adverts
     // off it comes at once, with no advert.
     void ExpectRewardedOnce(bool rewarded, int completedBefore, const std::string& what) {
@@ -263,9 +290,9 @@ protected:
         std::string why;
         const auto picture = engine::DecodeImage(*bytes, engine::kGameImageFormats, &why);
         ASSERT_TRUE(picture) << file << " is no PNG: " << why;
-        const auto screen = engine::App::Get().ScreenSize();
-        EXPECT_EQ(picture->width(), static_cast<int>(screen.x));
-        EXPECT_EQ(picture->height(), static_cast<int>(screen.y));
+        // The whole canvas, whatever the window's size.
+        EXPECT_EQ(picture->width(), 1080);
+        EXPECT_EQ(picture->height(), 1920);
     }
 
     // From the level map into the wardrobe, dressed in every category it may use, then to the contest.
@@ -417,6 +444,9 @@ TEST_P(Playthrough, TwelveLevelsInARowWithTheSaveCheckedAfterEach) {
         EXPECT_FALSE(world_.Shown("AdOverlay"));
         EXPECT_FALSE(world_.Shown("LoadingPanel"));
         CheckEveryCallbackOnce();
+        CheckEachAdvertPaidItsOwnRequest();
+        // The money shown follows the record, also after an advert that paid once the map was up.
+        EXPECT_EQ(TextOf("**/MoneyPanel/Money"), std::to_string(money));
         if (schedule.adsOn) {
             EXPECT_EQ(CompletedRewarded(), rewards_);
         }

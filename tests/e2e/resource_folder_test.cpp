@@ -11,7 +11,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A scratch tree laid out like an install prefix: bin/ for the executable, share/modavel for the art.
+// A scratch tree laid out like an install prefix: games/ for the executable, share/games/modavel for the art.
 TEST(ResourceFolder, BesideTheExecutableThenUnderThePrefixAndTheOptionOverBoth) {
     struct Case {
         const char* name;
@@ -20,20 +20,20 @@ TEST(ResourceFolder, BesideTheExecutableThenUnderThePrefixAndTheOptionOverBoth) 
         std::optional<std::string> expected;  // relative to the tree
     };
     for (const Case& c : {
-             Case{"build folder", true, false, "", "bin/assets"},
-             Case{"installed", false, true, "", "share/modavel"},
-             Case{"both: the build folder's own wins", true, true, "", "bin/assets"},
+             Case{"build folder", true, false, "", "games/assets"},
+             Case{"installed", false, true, "", "share/games/modavel"},
+             Case{"both: the build folder's own wins", true, true, "", "games/assets"},
              Case{"neither", false, false, "", std::nullopt},
              Case{"--assets over both", true, true, "mine", "mine"},
              Case{"--assets even when missing", false, true, "missing", "missing"},
          }) {
         const fs::path root = testing_support::MakeTempDir("resources");
-        fs::create_directories(root / "bin");
-        if (c.beside) fs::create_directories(root / "bin/assets");
-        if (c.installed) fs::create_directories(root / "share/modavel");
+        fs::create_directories(root / "games");
+        if (c.beside) fs::create_directories(root / "games/assets");
+        if (c.installed) fs::create_directories(root / "share/games/modavel");
         if (std::string(c.chosen) == "mine") fs::create_directories(root / "mine");
         const fs::path chosen = *c.chosen ? root / c.chosen : fs::path();
-        const auto found = app::FindResourceFolder(chosen, root / "bin");
+        const auto found = app::FindResourceFolder(chosen, root / "games");
         if (c.expected)
             EXPECT_EQ(found, root / *c.expected) << c.name;
         else

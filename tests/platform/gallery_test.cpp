@@ -10,6 +10,8 @@
 #include <random>
 #include <sstream>
 
+#include "support/scoped_env.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -120,22 +122,7 @@ TEST(Gallery, UnwritableFolderGivesAnError) {
     EXPECT_EQ(Read(file), "x");
 }
 
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) ::setenv(name, value->c_str(), 1);
-        else ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testing_support::ScopedEnv;
 
 TEST(Gallery, DefaultPicturesDirFollowsUserDirs) {
     TempDir tmp;

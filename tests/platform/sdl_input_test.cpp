@@ -129,6 +129,79 @@ TEST_F(SdlInputTest, EscapeAndAndroidBackAreTheBackKey) {
     }
 }
 
+// Through SDL's game controller layer: a virtual gamepad plugged in, its buttons and stick, unplugged and
+// plugged in again while the game runs.
+TEST_F(SdlInputTest, AGamepadsButtonsAndStickArriveAsKeysAndItCanComeAndGo) {
+    using Pad = engine::sdl::Platform::PadButton;
+    using Key = engine::Input::Key;
+    auto& input = world_.engine().Service<engine::Input>();
+    const auto pressed = [&] {
+        std::vector<std::pair<Key, bool>> out;
+        for (const auto& k : input.FrameKeys())
+            if (k.pad) out.emplace_back(k.key, k.down);
+        return out;
+    };
+    for (int plug = 0; plug < 2; ++plug) {
+        SCOPED_TRACE(plug ? "plugged in again" : "first plug");
+        std::string error;
+        ASSERT_TRUE(platform_->PlugVirtualPad(&error)) << error;
+        Frame();
+        EXPECT_EQ(platform_->OpenPads(), 1);
+        for (const auto& [button, key] : {std::pair{Pad::A, Key::PadA}, {Pad::Start, Key::PadStart},
+                                          {Pad::Up, Key::Up}, {Pad::Down, Key::Down}, {Pad::Left, Key::Left},
+                                          {Pad::Right, Key::Right}, {Pad::LeftShoulder, Key::PadLeftShoulder},
+                                          {Pad::RightShoulder, Key::PadRightShoulder}}) {
+            ASSERT_TRUE(platform_->SetVirtualPadButton(button, true, &error)) << error;
+            Frame();
+            EXPECT_EQ(pressed(), (std::vector<std::pair<Key, bool>>{{key, true}}));
+            platform_->SetVirtualPadButton(button, false);
+            Frame();
+            EXPECT_EQ(pressed(), (std::vector<std::pair<Key, bool>>{{key, false}}));
+        }
+        // B is the back key.
+        platform_->SetVirtualPadButton(Pad::B, true);
+        Frame();
+        EXPECT_TRUE(input.BackKeyPressedThisFrame());
+        platform_->SetVirtualPadButton(Pad::B, false);
+        Frame();
+        EXPECT_TRUE(input.BackKeyReleasedThisFrame());
+        // The stick leans past its threshold: one press; back to the middle: its release; a small lean nothing.
+        platform_->SetVirtualPadStick(0.9f, 0);
+        Frame();
+        EXPECT_EQ(pressed(), (std::vector<std::pair<Key, bool>>{{Key::Right, true}}));
+        platform_->SetVirtualPadStick(0.7f, 0);
+        Frame();
+        EXPECT_TRUE(pressed().empty());
+        platform_->SetVirtualPadStick(0, -0.95f);
+        Frame();
+        EXPECT_EQ(pressed(), (std::vector<std::pair<Key, bool>>{{Key::Right, false}, {Key::Up, true}}));
+        platform_->SetVirtualPadStick(0, 0.1f);
+        Frame();
+        EXPECT_EQ(pressed(), (std::vector<std::pair<Key, bool>>{{Key::Up, false}}));
+        platform_->UnplugVirtualPad();
+        Frame();
+        EXPECT_EQ(platform_->OpenPads(), 0);
+        EXPECT_FALSE(platform_->VirtualPadPlugged());
+    }
+    EXPECT_TRUE(world_.log().Has("Gamepad disconnected"));
+}
+
+// The arrows are keys of their own, from the keyboard (not the gamepad).
+TEST_F(SdlInputTest, ArrowKeysArriveAsKeysOfTheirOwn) {
+    auto& input = world_.engine().Service<engine::Input>();
+    for (auto key : {engine::Input::Key::Up, engine::Input::Key::Down, engine::Input::Key::Left,
+                     engine::Input::Key::Right}) {
+        platform_->InjectKey(key, true);
+        Frame();
+        EXPECT_TRUE(input.KeyPressedThisFrame(key));
+        ASSERT_EQ(input.FrameKeys().size(), 1u);
+        EXPECT_FALSE(input.FrameKeys()[0].pad);
+        platform_->InjectKey(key, false);
+        Frame();
+        EXPECT_FALSE(input.KeyPressedThisFrame(key));
+    }
+}
+
 TEST_F(SdlInputTest, ClosingTheWindowEndsTheEventPump) {
     EXPECT_TRUE(Frame());
     platform_->InjectWindowClose();

@@ -9,6 +9,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/dump.h"
+#include "engine/ui/focus.h"
 #include "engine/ui/text_field.h"
 #include "shell/desktop_keys.h"
 #include "shell/sound_manager.h"
@@ -151,6 +153,103 @@ TEST_F(DesktopTest, HoveringAButtonShowsItIsPressableAndLeavingItClearsThat) {
     MoveTo("Gameplay/Controls/Redo");
     EXPECT_FALSE(undress->highlighted);
     EXPECT_EQ(engine::ui::UiSystem::Get().Hovered(), nullptr);
+}
+
+engine::Object* Focused() { return engine::ui::UiSystem::Get().Focused(); }
+bool RingShown() { return engine::ui::UiSystem::Get().FocusShown(); }
+
+// The ring drawn last, over everything: gold round the focused rect.
+bool RingDrawn() {
+    const auto& cmds = engine::ui::UiSystem::Get().LastFrame().commands;
+    if (cmds.empty() || cmds.back().kind != engine::DrawCommand::Kind::Fill) return false;
+    const auto c = cmds.back().color;
+    return c.r == 255 && c.g == 201 && c.b == 60;
+}
+
+TEST_F(DesktopTest, TheFirstArrowShowsARingOnTheMainButtonArrowsMoveItToTheNearestAndEnterPressesIt) {
+    EXPECT_FALSE(RingShown());
+    Press(Key::Right);  // the first arrow only shows where the ring is
+    ASSERT_TRUE(RingShown());
+    EXPECT_EQ(Focused(), world.Find("Gameplay/Map/Start"));
+    EXPECT_TRUE(RingDrawn());
+    EXPECT_EQ(engine::ui::DumpObject(*world.Find("Gameplay/Map/Start")).value("focused", false), true);
+    EXPECT_FALSE(engine::ui::DumpObject(*world.Find("Gameplay/Sound")).contains("focused"));
+    Press(Key::Enter);
+    Press(Key::Enter);
+    ASSERT_TRUE(world.StepUntil([&] { return Gm().CurrentCategory() == "dress"; }, 200));
+    // Its button gone, the ring went to the screen's main one.
+    EXPECT_EQ(Focused(), world.Find("Gameplay/Completed"));
+
+    // Up: the nearest button above; left from there: the nearest on its left, and so on.
+    const auto centre = [](engine::Object* o) { return engine::ui::CenterOf(o); };
+    engine::Object* before = Focused();
+    Press(Key::Up);
+    ASSERT_NE(Focused(), before);
+    EXPECT_LT(centre(Focused()).y, centre(before).y);
+    before = Focused();
+    Press(Key::Left);
+    ASSERT_NE(Focused(), before);
+    EXPECT_LT(centre(Focused()).x, centre(before).x);
+    // Into the category column and down it; Space opens the category.
+    const std::string shoes = "Gameplay/Categories/Content/shoes";
+    for (int i = 0; i < 6 && centre(Focused()).x > 300; ++i) Press(Key::Left);
+    for (int i = 0; i < 10 && Focused() != world.Find(shoes); ++i)
+        Press(centre(world.Find(shoes)).y > centre(Focused()).y ? Key::Down : Key::Up);
+    ASSERT_EQ(Focused(), world.Find(shoes)) << Focused()->Path();
+    Press(Key::Space);
+    EXPECT_EQ(Gm().CurrentCategory(), "shoes");
+
+    // The mouse takes over: the ring goes, and the next arrow brings it back where it was.
+    MoveTo("Gameplay/Controls/Undo");
+    EXPECT_FALSE(RingShown());
+    EXPECT_FALSE(RingDrawn());
+    Press(Key::Down);
+    EXPECT_TRUE(RingShown());
+    EXPECT_EQ(Focused(), world.Find(shoes));
+    // A touch hides it too (a finger on the backdrop above her head, where nothing is pressed).
+    const auto fraction = [&](engine::Vec2 canvas) {
+        const auto w = platform->CanvasBox().ToWindow(canvas);
+        return engine::Vec2{w.x / static_cast<float>(platform->WindowWidth()),
+                            w.y / static_cast<float>(platform->WindowHeight())};
+    };
+    platform->InjectFinger(engine::Input::PointerEvent::Type::Down, fraction({540, 230}));
+    platform->InjectFinger(engine::Input::PointerEvent::Type::Up, fraction({540, 230}));
+    Frame();
+    EXPECT_FALSE(RingShown());
+}
+
+TEST_F(DesktopTest, APanelOverTheRingTakesItAndUpLeavesATextFieldForItsButtons) {
+    Press(Key::Enter);
+    Press(Key::Enter);
+    ASSERT_TRUE(world.StepUntil([&] { return Gm().CurrentCategory() == "dress"; }, 200));
+    Press(Key::Up);
+    ASSERT_TRUE(RingShown());
+    world.Click("Gameplay/Controls/Looks");  // the mouse: no ring, the name field has the keyboard
+    EXPECT_FALSE(RingShown());
+    ASSERT_TRUE(engine::Input::Get().TextFocused());
+    Press(Key::Left);  // the field keeps left and right
+    EXPECT_FALSE(RingShown());
+    Press(Key::Up);
+    EXPECT_FALSE(engine::Input::Get().TextFocused());
+    ASSERT_TRUE(RingShown());
+    // Only the panel's buttons: nothing under its shade.
+    for (engine::Object* o = Focused(); o != world.Find("Gameplay/LooksPanel"); o = o->parent())
+        ASSERT_NE(o, nullptr) << "the ring left the panel";
+    for (auto* b : engine::ui::FocusCandidates()) {
+        bool inPanel = false;
+        for (engine::Object* o = &b->object(); o && !inPanel; o = o->parent())
+            inPanel = o == world.Find("Gameplay/LooksPanel") || o->name() == "Sound";
+        EXPECT_TRUE(inPanel) << b->object().Path() << " is under the panel";
+    }
+    // Escape closes the panel; the ring goes back to the screen.
+    platform->InjectKey(false, true);
+    Frame();
+    platform->InjectKey(false, false);
+    Frame();
+    Frame();
+    EXPECT_FALSE(world.Shown("Gameplay/LooksPanel"));
+    EXPECT_TRUE(RingShown());
+    EXPECT_FALSE(world.Find("Gameplay/LooksPanel")->activeInHierarchy());
 }
 
 }  // namespace

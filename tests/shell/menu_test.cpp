@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "ads/placements.h"
 #include "core/save_manager.h"
+#include "engine/ad_network.h"
 #include "engine/app.h"
 #include "engine/audio.h"
 #include "engine/input.h"
@@ -63,12 +65,27 @@ TEST_F(MenuTest, OpensOnTheLevelPanelWithSixGirlsAndPlay) {
     EXPECT_FALSE(Panel("PromoPanel")->activeSelf());
 }
 
-TEST_F(MenuTest, BackKeyOnTheLevelPanelQuitsOnlyOnTheSecondPress) {
+TEST_F(MenuTest, BackKeyOnTheLevelPanelQuitsOnlyOnTheSecondPressAndSaysSoInBetween) {
+    EXPECT_FALSE(world.Shown("Menu/QuitHint"));
     world.Back();
     EXPECT_FALSE(Quit());
-    EXPECT_EQ(Front(), "LevelPanel");  // nothing on screen changes
+    EXPECT_EQ(Front(), "LevelPanel");
+    // Arming is never silent.
+    ASSERT_TRUE(world.Shown("Menu/QuitHint/Label"));
+    EXPECT_EQ(world.Find("Menu/QuitHint/Label")->GetComponent<engine::ui::Text>()->text, "Press back again to quit");
     world.Back();
     EXPECT_TRUE(Quit());
+}
+
+TEST_F(MenuTest, TheQuitLineGoesWhenAnotherPanelDisarmsTheBackKey) {
+    world.Back();
+    ASSERT_TRUE(world.Shown("Menu/QuitHint"));
+    world.Click(kLevels + "Settings");
+    EXPECT_FALSE(world.Shown("Menu/QuitHint"));
+    world.StepSeconds(0.6f);
+    world.Back();  // to the level panel: back arms again only from there
+    EXPECT_FALSE(world.Shown("Menu/QuitHint"));
+    EXPECT_FALSE(Quit());
 }
 
 TEST_F(MenuTest, BackKeyFromSettingsSlidesTheLevelPanelInThenArmsQuitting) {
@@ -78,11 +95,30 @@ TEST_F(MenuTest, BackKeyFromSettingsSlidesTheLevelPanelInThenArmsQuitting) {
     world.Back();
     EXPECT_FALSE(Quit());
     EXPECT_EQ(Front(), "LevelPanel");
-    EXPECT_TRUE(Panel("SettingsPanel")->activeSelf());  // panels are only ever brought in, never hidden
+    EXPECT_TRUE(Panel("SettingsPanel")->activeSelf());  // it shows under the level panel's entrance
     world.Back();
     EXPECT_FALSE(Quit());
     world.Back();
     EXPECT_TRUE(Quit());
+}
+
+// A panel the level panel came in over closes once the entrance is done, whether left by back or by its own
+// button: nothing of it shows through the level panel's last fade step.
+TEST_F(MenuTest, AClosedSettingsPanelDrawsNothingUnderTheGirlCards) {
+    for (const bool byBack : {true, false}) {
+        SCOPED_TRACE(byBack ? "back" : "its button");
+        world.Click(kLevels + "Settings");
+        world.StepSeconds(0.6f);
+        ASSERT_EQ(Front(), "SettingsPanel");
+        if (byBack)
+            world.Back();
+        else
+            world.Click(kSettings + "SettingsBack");
+        world.StepSeconds(0.6f);
+        EXPECT_EQ(Front(), "LevelPanel");
+        EXPECT_FALSE(Panel("SettingsPanel")->activeInHierarchy());
+        EXPECT_LT(Panel("LevelPanel")->GetComponent<engine::ui::CanvasGroup>()->alpha, 1.0f);  // the last step
+    }
 }
 
 TEST_F(MenuTest, BackKeyOnThePromotionPanelArmsQuittingAtOnce) {
@@ -92,8 +128,53 @@ TEST_F(MenuTest, BackKeyOnThePromotionPanelArmsQuittingAtOnce) {
     world.Back();
     EXPECT_FALSE(Quit());
     EXPECT_EQ(Front(), "PromoPanel");
+    EXPECT_TRUE(world.Shown("Menu/QuitHint"));
     world.Back();
     EXPECT_TRUE(Quit());
+}
+
+// An advert on screen owns the back key: two backs during an interstitial over the menu quit nothing (it has no
+// close control yet); once its Close shows, back does what Close does, and only then is back the menu's again.
+TEST_F(MenuTest, BackDuringAnAdvertOverTheMenuNeverReachesTheMenu) {
+    auto& net = engine::AdNetwork::Get();
+    net.settings.result = engine::AdNetworkSettings::Result::Player;
+    net.settings.length = 2;
+    world.StepSeconds(3);  // the interstitial has loaded again since start-up
+    ASSERT_TRUE(InterstitialAd::Instance->IsAdReady());
+    InterstitialAd::Instance->ShowAd();
+    world.Step();
+    ASSERT_TRUE(world.Shown("AdOverlay"));
+    world.Back();
+    world.Back();
+    EXPECT_FALSE(Quit());
+    EXPECT_TRUE(world.Shown("AdOverlay"));
+    EXPECT_FALSE(world.Shown("Menu/QuitHint"));
+    world.StepSeconds(2.1f);
+    ASSERT_TRUE(world.Shown("AdOverlay/Close"));
+    world.Back();
+    world.Step(2);
+    EXPECT_FALSE(world.Shown("AdOverlay"));
+    EXPECT_FALSE(InterstitialAd::Instance->IsAdShowing());
+    EXPECT_FALSE(Quit());
+    world.Back();
+    EXPECT_TRUE(world.Shown("Menu/QuitHint"));
+    EXPECT_FALSE(Quit());
+}
+
+// The about pop-up lies over the settings panel: back closes it as its Close button does, and only the next back
+// is the settings panel's own.
+TEST_F(MenuTest, BackOnTheAboutPopUpClosesItAndLeavesTheSettingsPanel) {
+    world.Click(kLevels + "Settings");
+    world.StepSeconds(0.6f);
+    world.Click(kSettings + "About");
+    ASSERT_TRUE(world.Shown("Menu/PopUp"));
+    world.Back();
+    EXPECT_EQ(world.Find("Menu/PopUp"), nullptr);
+    EXPECT_EQ(Front(), "SettingsPanel");
+    EXPECT_TRUE(Opened().empty());
+    world.Back();
+    EXPECT_EQ(Front(), "LevelPanel");
+    EXPECT_FALSE(Quit());
 }
 
 TEST_F(MenuTest, APanelSlidesInFromHalfAScreenRightWhileFadingInAndComesToRest) {
@@ -159,10 +240,12 @@ TEST_F(MenuTest, TheLastTwoGirlsOpenWithARewardedAdvertAndStayOpen) {
     EXPECT_TRUE(world.Shown(kLevels + "Girls/Girl6/Picture/CharacterLock"));
 }
 
-TEST_F(MenuTest, MuteSurvivesAReturnToTheMenuWhileTheButtonsShowTheirSceneState) {
+// Both ways of muting (the buttons, the M key) show the same state, also after a return to the menu, and the
+// duplicate sound manager the launch scene makes on the way starts no music of its own, not even for a frame.
+TEST_F(MenuTest, MuteSurvivesAReturnToTheMenuAndTheButtonsAlwaysShowIt) {
     auto musicAudible = [&] {
         for (const auto& [id, v] : world.engine().Service<engine::AudioBackend>().Voices())
-            if (v.clip == "music") return v.audible();
+            if (v.clip == "music" && v.audible()) return true;
         return false;
     };
     world.Click(kLevels + "Settings");
@@ -174,24 +257,71 @@ TEST_F(MenuTest, MuteSurvivesAReturnToTheMenuWhileTheButtonsShowTheirSceneState)
     EXPECT_FALSE(musicAudible());
     EXPECT_TRUE(world.Shown(kSettings + "SoundOn"));
     EXPECT_FALSE(world.Shown(kSettings + "SoundOff"));
+    // M unmutes and mutes again; the buttons follow.
+    for (const bool muted : {false, true}) {
+        engine::Input::Get().QueueKey({engine::Input::Key::M, true});
+        world.Step(2);
+        EXPECT_EQ(SoundManager::inst->IsMuted(), muted);
+        EXPECT_EQ(world.Shown(kSettings + "SoundOn"), muted);
+        EXPECT_EQ(world.Shown(kSettings + "SoundOff"), !muted);
+    }
 
     world.Back();  // to the level panel
     world.StepSeconds(0.6f);
     world.Click(kLevels + "Play");
     world.Step(2);
-    BackToMenu();
+    world.Back();
+    for (int frame = 0; frame < 600 && !(world.engine().ActiveSceneBuildIndex() == scenes::kMenuScene &&
+                                         !world.Shown("LoadingPanel"));
+         ++frame) {
+        world.Step();
+        ASSERT_FALSE(musicAudible()) << "music heard in frame " << frame << " of the way back";
+    }
+    world.StepSeconds(0.6f);
     EXPECT_TRUE(SoundManager::inst->IsMuted());
     EXPECT_FALSE(musicAudible());
+    EXPECT_EQ(world.engine().FindObjectsOfType<SoundManager>().size(), 1u);
     world.Click(kLevels + "Settings");
     world.StepSeconds(0.6f);
-    EXPECT_FALSE(world.Shown(kSettings + "SoundOn"));  // the scene's state, not the sound's
-    EXPECT_TRUE(world.Shown(kSettings + "SoundOff"));
-    world.Click(kSettings + "SoundOff");  // muting again changes nothing
-    EXPECT_TRUE(SoundManager::inst->IsMuted());
+    EXPECT_TRUE(world.Shown(kSettings + "SoundOn"));  // the sound's state, whatever the scene starts with
+    EXPECT_FALSE(world.Shown(kSettings + "SoundOff"));
     world.Click(kSettings + "SoundOn");
     world.Step();
     EXPECT_FALSE(SoundManager::inst->IsMuted());
     EXPECT_TRUE(musicAudible());
+    EXPECT_TRUE(world.Shown(kSettings + "SoundOff"));
+}
+
+// Every voice started, even one stopped within its frame: the duplicate sound manager of the launch scene would
+// start its music and be gone by the frame's end.
+class StartsRecorded : public engine::AudioBackend {
+public:
+    std::vector<std::pair<std::string, float>> starts;  // clip, gain
+
+protected:
+    void StartVoice(int, const engine::AudioClip& clip, bool, float gain) override {
+        starts.emplace_back(clip.name, gain);
+    }
+};
+
+TEST(MenuReturn, AMutedRunStartsNoMusicOnTheWayBackToTheMenu) {
+    testing_support::GameWorld world;
+    auto recorder = std::make_unique<StartsRecorded>();
+    auto* starts = &recorder->starts;
+    world.engine().SetService<engine::AudioBackend>(std::move(recorder));
+    world.LaunchToMenu();
+    world.StepSeconds(0.6f);
+    SoundManager::inst->Mute();
+    world.Step();
+    world.Click(kLevels + "Play");
+    ASSERT_TRUE(world.WaitForScene(scenes::kGameplayScene));
+    world.Step(2);
+    starts->clear();
+    world.Back();
+    ASSERT_TRUE(world.WaitForScene(scenes::kMenuScene));
+    world.StepSeconds(1);
+    for (const auto& [clip, gain] : *starts) EXPECT_FALSE(clip == "music" && gain > 0) << "music started audibly";
+    EXPECT_EQ(world.engine().FindObjectsOfType<SoundManager>().size(), 1u);
 }
 
 TEST_F(MenuTest, LinksAskForTheStorePagesAndThePrivacyPolicy) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <mutex>
+#include <span>
 #include <memory>
 #include <string>
 #include <thread>
@@ -10,6 +13,7 @@
 #include "engine/sdl/curl_http_client.h"
 #include "engine/sdl/image_codec.h"
 #include "engine/ui/image.h"
+#include "platform/sample_pictures.h"
 #include "shell/app_promo_button.h"
 #include "support/game_world.h"
 #include "support/loopback_http_server.h"
@@ -37,7 +41,7 @@ protected:
         auto& app = engine::App::Get();
         app.SetStorePage(server.Url("/apps/"));
         app.SetHttp(std::make_shared<engine::CurlHttpClient>());
-        app.SetImageDecoder([](const std::string& b) { return engine::DecodeImage(b); });
+        engine::InstallDownloadDecoder(app);
     }
     std::string Page(int k) const { return std::string("/apps/") + kApps[k]; }
     std::string Icon(int k) const { return "/icons/" + std::to_string(k + 1) + ".png"; }
@@ -123,6 +127,104 @@ TEST_F(PromoChain, HostilePagesRequestNothingAndTheChainGoesOn) {
     RunSeconds(1.5f);
     EXPECT_EQ(server.Requested(), (std::vector<std::string>{Page(0), Page(1), Page(2), Icon(2)}));
     EXPECT_EQ(Button(2)->sprite->width(), 6);
+}
+
+// Nothing from a page reaches the log raw: a page that would set the terminal's title, clear the screen and
+// forge an "[error]" line, and one whose address runs to megabytes, leave only escaped, short lines.
+TEST_F(PromoChain, PageTextIsLoggedEscapedAndCut) {
+    const std::string marker(AppPromoButton::kMarker);
+    const std::string forge = "\x1b]0;X\x07\x1b[2J\n[error] forged line";
+    server.SetRoute(Page(0), {.body = forge + marker + "http://127.0.0.1/" + forge + "\""});
+    server.SetRoute(Page(1), {.body = marker + server.Url("/") + std::string(3 << 20, 'a') + "\""});
+    ServeApp(2, {9, 9, 9, 255});
+    OpenPromoPanel();
+    RunSeconds(2.5f, std::chrono::milliseconds(3000));
+    EXPECT_EQ(Button(2)->sprite->width(), 6);  // the chain went on
+    bool sawForge = false;
+    for (const auto& [level, text] : world.log().Lines()) {
+        EXPECT_LT(text.size(), 2u * engine::Log::kOutsideChars) << text.substr(0, 80);
+        for (unsigned char c : text) ASSERT_GE(c, 0x20) << "a raw control byte in: " << engine::Log::Escape(text);
+        sawForge |= text.find("\\x1b[2J\\x0a[error] forged") != std::string::npos;
+    }
+    EXPECT_TRUE(sawForge) << "the page's address is logged, escaped";
+    EXPECT_TRUE(world.log().Contains("bytes in all)"));
+}
+
+// Icons: decoded off the main thread, refused on their header past 2048 x 2048, kept at the size the button shows
+// them, WebP accepted, and a refusal logged with the decoder's own reason.
+TEST_F(PromoChain, AnIconPastTheLimitIsRefusedOnItsHeaderAndNeverDecoded) {
+    server.SetRoute(Page(0), {.body = PageFor(server.Url(Icon(0))), .contentType = "text/html"});
+    server.SetRoute(Icon(0), {.body = samples::PngClaiming(2896, 2896), .contentType = "image/png"});
+    server.SetRoute(Page(1), {.body = PageFor(server.Url(Icon(1))), .contentType = "text/html"});
+    server.SetRoute(Icon(1), {.body = "<html>not a picture</html>", .contentType = "image/png"});
+    ServeApp(2, {9, 9, 9, 255});
+    OpenPromoPanel();
+    const auto first = Button(0)->sprite, second = Button(1)->sprite;
+    RunSeconds(1.5f);
+    EXPECT_EQ(Button(0)->sprite, first);
+    EXPECT_EQ(Button(1)->sprite, second);
+    EXPECT_TRUE(world.log().Has(engine::LogLevel::Info, "The icon of " + std::string(kApps[0]) +
+                                                            " is not shown: the picture is 2896 x 2896, larger than "
+                                                            "the 2048 x 2048 a download may be"));
+    bool ownReason = false;
+    for (const auto& text : world.log().Texts())
+        if (text.rfind("The icon of " + std::string(kApps[1]) + " is not shown: ", 0) == 0)
+            ownReason = text.find("not an image") == std::string::npos && text.size() > 60;
+    EXPECT_TRUE(ownReason) << "the decoder's own reason is logged";
+    EXPECT_EQ(Button(2)->sprite->width(), 6);
+}
+
+TEST_F(PromoChain, IconsAreDecodedOffTheMainThreadKeptAtTheirShownSizeAndMayBeWebP) {
+    if (!engine::CanDecodeWebP()) GTEST_SKIP() << "this SDL2_image reads no WebP";
+    server.SetRoute(Page(0), {.body = PageFor(server.Url(Icon(0))), .contentType = "text/html"});
+    server.SetRoute(Icon(0), {.body = Png({200, 10, 10, 255}, 1500, 1000), .contentType = "image/png"});
+    server.SetRoute(Page(1), {.body = PageFor(server.Url(Icon(1))), .contentType = "text/html"});
+    server.SetRoute(Icon(1), {.body = samples::kLosslessWebP, .contentType = "image/webp"});
+    ServeApp(2, {9, 9, 9, 255});
+    // The game's decoder, watched: which thread it runs on, and frames go on while it works.
+    auto& app = engine::App::Get();
+    const auto mainThread = std::this_thread::get_id();
+    auto threads = std::make_shared<std::vector<std::thread::id>>();
+    auto mutex = std::make_shared<std::mutex>();
+    app.SetDownloadDecoder(
+        [threads, mutex](const std::string& bytes, std::string* error) {
+            {
+                std::lock_guard<std::mutex> lock(*mutex);
+                threads->push_back(std::this_thread::get_id());
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));  // a slow decode
+            return engine::DecodeImage(bytes, engine::kDownloadImageFormats, error);
+        },
+        [](const std::string& bytes) -> std::optional<std::pair<std::uint32_t, std::uint32_t>> {
+            const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+            const auto h = engine::ReadImageHeader(std::span<const std::uint8_t>(data, bytes.size()));
+            if (!h) return std::nullopt;
+            return std::make_pair(h->width, h->height);
+        });
+    OpenPromoPanel();
+    int framesWhileDecoding = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < until) {
+        world.Step();
+        framesWhileDecoding += app.DecodesInFlight() > 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    {
+        std::lock_guard<std::mutex> lock(*mutex);
+        ASSERT_EQ(threads->size(), 3u);
+        for (const auto& id : *threads) EXPECT_NE(id, mainThread);
+    }
+    EXPECT_GT(framesWhileDecoding, 10);  // the game went on drawing frames meanwhile
+    // 1500 x 1000 shown on a button of its own size: kept at that size, not at the download's.
+    const auto size = world.Find("Menu/Panels/PromoPanel/Card/Promo1")->size();
+    const auto& big = Button(0)->sprite->picture;
+    EXPECT_LE(big->width(), static_cast<int>(std::ceil(size.x)));
+    EXPECT_LE(big->height(), static_cast<int>(std::ceil(size.y)));
+    EXPECT_NEAR(static_cast<float>(big->width()) / static_cast<float>(big->height()), 1.5f, 0.05f);
+    EXPECT_EQ(big->GetPixel(big->width() / 2, big->height() / 2), (engine::Color{200, 10, 10, 255}));
+    // The WebP icon shows.
+    EXPECT_EQ(Button(1)->sprite->width(), 3);
+    EXPECT_EQ(Button(1)->sprite->height(), 2);
 }
 
 class PromoNotHttp : public PromoChain, public ::testing::WithParamInterface<const char*> {};

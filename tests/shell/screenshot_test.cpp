@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -63,6 +64,9 @@ protected:
         return p.GetPixel(static_cast<int>(canvas.x * static_cast<float>(p.width()) / 1080),
                           static_cast<int>(canvas.y * static_cast<float>(p.height()) / 1920));
     }
+    static int Distance(engine::Color a, engine::Color b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    }
     ShareManager& Share() { return *world.Find("Gameplay/Screenshots")->GetComponent<ShareManager>(); }
 
     testing_support::GameWorld world;
@@ -95,10 +99,40 @@ TEST_F(ScreenshotTest, TheCameraSavesTheFrameWithoutTheControlsAndShowsThemAgain
     ASSERT_TRUE(bytes);
     const auto saved = engine::DecodeImage(*bytes);
     ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->width(), before.width());
-    EXPECT_EQ(saved->height(), before.height());
-    EXPECT_NE(At(*saved, camera), At(before, camera));  // no camera button in the picture
-    EXPECT_EQ(At(*saved, face), At(before, face));      // the girl is
+    // The whole canvas, whatever the window's size (here 540 x 960): a small window makes no small picture.
+    EXPECT_EQ(saved->width(), 1080);
+    EXPECT_EQ(saved->height(), 1920);
+    EXPECT_GT(Distance(At(*saved, camera), At(before, camera)), 60);  // no camera button in the picture
+    EXPECT_LT(Distance(At(*saved, face), At(before, face)), 24);      // the girl is
+}
+
+// In a small window too the picture is the full canvas, the screen as drawn: its pixels, brought down to the
+// window's size, are the window's own.
+TEST_F(ScreenshotTest, ASmallWindowSavesTheFullCanvas) {
+    platform->ResizeWindow(529, 940);
+    platform->PumpEvents(world.engine());
+    world.Step(2);
+    world.Click("Gameplay/Controls/Camera");
+    world.Step(2);
+    ASSERT_EQ(Files(), 1);
+    const auto bytes = engine::Files::ReadAll(Album() / "Modavel.png");
+    ASSERT_TRUE(bytes);
+    const auto saved = engine::DecodeImage(*bytes);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->width(), 1080);
+    EXPECT_EQ(saved->height(), 1920);
+    world.Step(3);  // the controls are back; hide them again for a frame like the picture's
+    world.Click("Gameplay/Controls/Camera");
+    const Picture small = Frame();  // frame 1 of the second capture: drawn without the controls
+    ASSERT_GT(small.width(), 0);
+    ASSERT_LT(small.width(), 600);
+    int far = 0, n = 0;
+    for (float y = 300; y < 1800; y += 97)
+        for (float x = 260; x < 880; x += 61) {
+            far += Distance(At(*saved, {x, y}), At(small, {x, y})) > 40;
+            ++n;
+        }
+    EXPECT_LT(far, n / 10) << far << " of " << n << " points differ between the picture and the window";
 }
 
 // Only she and her backdrop are in the picture: the gift button, the theme's banner and the confetti bursts go

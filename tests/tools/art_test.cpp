@@ -405,3 +405,142 @@ TEST(ArtGirls, EveryHairItemCoversEachGirlsBaseHair) {
     }
     EXPECT_GT(checked, 0);
 }
+
+namespace {
+
+// Luminance (0..255) of an opaque pixel, -1 where the picture is not fully painted.
+double LumaAt(cairo_surface_t* s, int x, int y) {
+    const unsigned char* px = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s) + x * 4;
+    if (px[3] != 255) return -1;
+    return 0.299 * px[2] + 0.587 * px[1] + 0.114 * px[0];
+}
+
+// The strongest bend of the light across a band of columns: for each column, the mean second difference of
+// luminance (smoothed over 9 pixels, then taken over `k` pixels each side) down the rows where the run round x
+// is plain paint (no outline, strand or print: no step above 6 levels between neighbours). Smooth shading bends
+// little and evenly; a seam (a kink or a step in the light) bends the same column in every row.
+double StrongestColumnBend(cairo_surface_t* s, int x0, int x1, int y0, int y1, int k, int* at = nullptr) {
+    constexpr int kSmooth = 4;
+    const int reach = k + kSmooth;
+    std::vector<double> sum(static_cast<size_t>(x1 - x0), 0);
+    std::vector<int> rows(static_cast<size_t>(x1 - x0), 0);
+    std::vector<double> line(static_cast<size_t>(x1 - x0 + 2 * reach));
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0 - reach; x < x1 + reach; ++x) line[static_cast<size_t>(x - x0 + reach)] = LumaAt(s, x, y);
+        auto plain = [&](int x) {  // the window round x, in line's indices
+            for (int i = x - reach; i <= x + reach; ++i) {
+                const double a = line[static_cast<size_t>(i)], b = line[static_cast<size_t>(i + 1)];
+                if (a < 0 || b < 0 || std::abs(a - b) >= 6) return false;
+            }
+            return true;
+        };
+        auto smooth = [&](int x) {
+            double t = 0;
+            for (int i = -kSmooth; i <= kSmooth; ++i) t += line[static_cast<size_t>(x + i)];
+            return t / (2 * kSmooth + 1);
+        };
+        for (int x = reach; x + reach + 1 < static_cast<int>(line.size()); ++x) {
+            if (!plain(x)) continue;
+            sum[static_cast<size_t>(x - reach)] += smooth(x + k) - 2 * smooth(x) + smooth(x - k);
+            ++rows[static_cast<size_t>(x - reach)];
+        }
+    }
+    double worst = 0;
+    for (size_t i = 0; i < sum.size(); ++i) {
+        if (rows[i] < 30) continue;
+        const double bend = std::abs(sum[i] / rows[i]);
+        if (bend > worst) {
+            worst = bend;
+            if (at) *at = x0 + static_cast<int>(i);
+        }
+    }
+    return worst;
+}
+
+}  // namespace
+
+// Light falls smoothly across her: no straight light/dark edge runs down the middle of her face or her hair
+// (clothes share the same light; prints and seams drawn on them would blur this measure, so the next test
+// holds their shading on a plain piece).
+TEST(ArtShading, NoStraightVerticalEdgeThroughTheMiddleOfHerFaceOrHair) {
+    constexpr double kMaxBend = 2.0;  // levels of 255, over 10 pixels each side
+    struct Case {
+        std::string file;
+        int x0, x1, y0, y1;
+    };
+    std::vector<Case> cases;
+    for (int g = 1; g <= 6; ++g) {  // the face's middle above and below the blush of her cheeks, and the neck
+        cases.push_back({"girls/girl_" + std::to_string(g) + ".png", 290, 430, 180, 262});
+        cases.push_back({"girls/girl_" + std::to_string(g) + ".png", 290, 430, 322, 400});
+    }
+    for (int i = 1; i <= 46; i += 3)  // hair over the crown and down her back
+        cases.push_back({"stickers/hair/hair_" + std::to_string(i) + ".png", 240, 480, 100, 700});
+    for (const auto& c : cases) {
+        auto s = LoadPng(kAssets / c.file);
+        int at = -1;
+        const double bend = StrongestColumnBend(s.get(), c.x0, c.x1, c.y0, c.y1, 10, &at);
+        EXPECT_LT(bend, kMaxBend) << c.file << ": the light bends at x " << at;
+    }
+}
+
+// The fabric's light on a plain piece, across its whole width: one smooth fall, whatever its width and shine.
+TEST(ArtShading, FabricLightFallsSmoothlyAcrossAPiece) {
+    for (double width : {220.0, 420.0})
+        for (double shine : {0.0, 0.5, 1.0}) {
+            SCOPED_TRACE(std::to_string(width) + " wide, shine " + std::to_string(shine));
+            const int w = static_cast<int>(width) + 40;
+            auto s = art::NewSurface(w, 60);
+            auto cr = art::NewContext(s.get());
+            art::PaintFabric(cr.get(), art::Fabric{art::Hex(0xd8a070), art::Hex(0xd8a070), art::Print::kSolid, 1, shine},
+                             art::Box{20, 0, 20 + width, 60});
+            cairo_surface_flush(s.get());
+            int at = -1;
+            EXPECT_LT(StrongestColumnBend(s.get(), 40, w - 40, 0, 60, 10, &at), 2.0) << "bends at x " << at;
+        }
+}
+
+// Every backdrop is drawn all over: no one flat colour covers a third of it, and no pure white sheet (snow,
+// a wall) covers a twentieth.
+TEST(ArtWorn, BackdropsHaveNoFlatOrWhiteSheet) {
+    for (int n = 1; n <= 24; ++n) {
+        const std::string file = "stickers/bg/bg_" + std::to_string(n) + ".png";
+        auto s = LoadPng(kAssets / file);
+        std::map<uint32_t, int> colours;
+        int white = 0, total = 0;
+        for (int y = 0; y < 1920; y += 2)
+            for (int x = 0; x < 1080; x += 2) {
+                const unsigned char* px = cairo_image_surface_get_data(s.get()) + y * cairo_image_surface_get_stride(s.get()) + x * 4;
+                ++colours[static_cast<uint32_t>(px[0] | px[1] << 8 | px[2] << 16)];
+                white += px[0] >= 250 && px[1] >= 250 && px[2] >= 250;
+                ++total;
+            }
+        int flat = 0;
+        for (const auto& [c, count] : colours) flat = std::max(flat, count);
+        EXPECT_LT(flat, total / 3) << file << ": one flat colour covers " << 100.0 * flat / total << " %";
+        EXPECT_LT(white, total / 20) << file << ": pure white covers " << 100.0 * white / total << " %";
+    }
+}
+
+// Where a coat is worn over a top, nothing of the top shows outside the coat across her shoulders and upper
+// arms (a puff, a flared short sleeve or its cuff): every blouse under every coat.
+TEST(ArtWorn, NoTopShowsOutsideACoatAtTheShoulders) {
+    std::vector<art::SurfacePtr> coats;
+    std::vector<std::string> names;
+    for (const auto& f : fs::directory_iterator(kAssets / "stickers" / "coat")) {
+        coats.push_back(LoadPng(f.path()));
+        names.push_back(f.path().filename().string());
+    }
+    ASSERT_GT(coats.size(), 20u);
+    for (const auto& f : fs::directory_iterator(kAssets / "stickers" / "blouses")) {
+        auto top = LoadPng(f.path());
+        for (size_t c = 0; c < coats.size(); ++c) {
+            int out = 0;
+            for (int y = 360; y < 560; ++y)
+                for (int x = 150; x < 570; ++x) {
+                    if (std::abs(x - 360) < 110) continue;  // the front, where an open coat shows the top on purpose
+                    out += Alpha(top.get(), x, y) > 40 && Alpha(coats[c].get(), x, y) < 40;
+                }
+            EXPECT_EQ(out, 0) << f.path().filename() << " shows " << out << " pixels outside " << names[c];
+        }
+    }
+}

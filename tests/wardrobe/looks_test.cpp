@@ -20,7 +20,9 @@
 #include "wardrobe/cloth_image.h"
 #include "wardrobe/game_manager.h"
 #include "wardrobe/looks.h"
+#include "wardrobe/look_code.h"
 #include "wardrobe/looks_panel.h"
+#include "engine/app.h"
 
 namespace {
 
@@ -250,6 +252,57 @@ TEST_F(LooksTest, ADamagedLooksFileIsKeptAsideAndTheNextSaveStartsAFreshOne) {
         world->Click(kPanel + "Save");
         EXPECT_EQ(File()["looks"][0]["name"], "Fresh");
     }
+}
+
+// Through SDL's clipboard: the platform is installed, as in play.
+TEST_F(LooksTest, ACopiedLookTravelsAsACodeAndAPastedOneKeepsOnlyWhatThisWardrobeHasAndIsUnlocked) {
+    StartDressing();
+    OpenPlatform();
+    platform->Install(world->engine());
+    auto& app = world->engine().Service<engine::App>();
+    Wear({"dress_1", "hair_1"});
+    world->Click("Gameplay/Controls/Looks");
+    Type("Gala");
+    Press(engine::Input::Key::Enter);
+    world->Click(kPanel + "Grid/Look1/Copy");
+    EXPECT_EQ(app.ClipboardText(), look_code::Encode({"Gala", {"dress_1", "hair_1"}}));
+    EXPECT_EQ(Message(), "Copied \"Gala\": paste the code to share the look");
+
+    // A friend's look from a newer game: an item this wardrobe lacks, a locked one, two it has.
+    app.SetClipboardText(look_code::Encode({"From Mia", {"hair_3", "capes_1", "shoes_1", "dress_1"}}) + "\n");
+    world->Click(kPanel + "Paste");
+    EXPECT_EQ(Message(),
+              "Pasted \"From Mia\", 1 item not in this wardrobe skipped, 1 item left out as locked");
+    EXPECT_EQ(world->Find(kPanel + "Grid/Look2/LookName")->GetComponent<engine::ui::Text>()->text, "From Mia");
+    EXPECT_EQ(File()["looks"][1]["items"], nlohmann::json::parse(R"(["hair_3", "shoes_1", "dress_1"])"));
+    EXPECT_EQ(Worn("dress"), "dress_1");
+    EXPECT_EQ(Worn("shoes"), "shoes_1");
+    EXPECT_EQ(Worn("hair"), "");  // hair_3 is locked; the look went on over an undressed girl
+
+    // The same code again is a new look of its own.
+    world->Click(kPanel + "Paste");
+    EXPECT_EQ(world->Find(kPanel + "Grid/Look3/LookName")->GetComponent<engine::ui::Text>()->text, "From Mia 2");
+
+    // Damaged and foreign text: a line says so, nothing is saved and nothing changes on her.
+    std::string damaged = look_code::Encode({"Oops", {"hair_1"}});
+    damaged[12] = damaged[12] == 'x' ? 'y' : 'x';
+    for (const auto& [text, line] : {std::pair<std::string, std::string>{damaged, "That look code is damaged: copy it again"},
+                                     {"buy cheap followers", "That is not a look code"},
+                                     {std::string(100000, 'M'), "That text is far too long to be a look code"}}) {
+        app.SetClipboardText(text);
+        world->Click(kPanel + "Paste");
+        EXPECT_EQ(Message(), line);
+        EXPECT_FALSE(world->Shown(kPanel + "Grid/Look4"));
+        EXPECT_EQ(Worn("shoes"), "shoes_1");
+    }
+    EXPECT_EQ(File()["looks"].size(), 3u);
+
+    // A look holds one item per slot: a second dress in a code is left out.
+    app.SetClipboardText(look_code::Encode({"Two", {"dress_1", "hair_1", "dress_2"}}));
+    world->Click(kPanel + "Paste");
+    EXPECT_EQ(Message(), "Pasted \"Two\"");
+    EXPECT_EQ(File()["looks"][3]["items"], nlohmann::json::parse(R"(["dress_1", "hair_1"])"));
+    EXPECT_EQ(Worn("hair"), "hair_1");
 }
 
 std::vector<fs::path> LooksKeptBeside(const fs::path& dir) {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -263,7 +264,7 @@ SurfacePtr DrawWorn(const std::string& item) {
         SurfacePtr s = NewSurface(1080, 1920);
         ContextPtr cr = NewContext(s.get());
         Rng rng(SeedOf(item));
-        DrawBackdrop(cr.get(), rng, 1080, 1920);
+        DrawBackdrop(cr.get(), rng, 1080, 1920, BackdropKindOf(std::atoi(item.c_str() + 3)));
         return s;
     }
     SurfacePtr s = NewSurface(kFigW, kFigH);
@@ -283,17 +284,49 @@ SurfacePtr DrawCategoryIcon(const std::string& category, bool on) {
     ContextPtr ctx = NewContext(out.get());
     cairo_t* cr = ctx.get();
     DrawSlot(cr, kButton, on, true);
-    if (category == "eyebrows" || category == "shadows" || category == "lips") {
-        MakeUpIcon(cr, category, 100, 84);
+    if (category == "shoes") {
+        // A strappy sandal would be a scribble at this size: a plain high-heeled pump, side on, reads at once.
+        cairo_save(cr);
+        cairo_new_path(cr);
+        cairo_move_to(cr, 44, 128);                         // toe
+        cairo_curve_to(cr, 44, 110, 70, 104, 96, 106);      // vamp
+        cairo_curve_to(cr, 114, 110, 126, 104, 136, 92);    // the opening, up to the heel's back
+        cairo_line_to(cr, 154, 88);
+        cairo_curve_to(cr, 158, 102, 155, 116, 150, 128);   // heel cup
+        cairo_line_to(cr, 146, 146);                        // the heel itself
+        cairo_line_to(cr, 138, 146);
+        cairo_line_to(cr, 136, 130);
+        cairo_curve_to(cr, 110, 130, 70, 136, 44, 128);     // sole
+        cairo_close_path(cr);
+        SetColor(cr, Hex(0xd81b60));
+        cairo_fill_preserve(cr);
+        SetColor(cr, Hex(0x6a1b3a));
+        cairo_set_line_width(cr, 4);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(cr);
+        SetColor(cr, Hex(0xffffff), 0.55);  // a shine along the vamp
+        cairo_set_line_width(cr, 5);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_move_to(cr, 60, 116);
+        cairo_curve_to(cr, 74, 110, 88, 110, 98, 111);
+        cairo_stroke(cr);
+        cairo_restore(cr);
         Text(cr, DisplayName(category), 100, 170, 24, on ? Hex(0xffffff) : Hex(0x8e3a6a), 176,
              on ? Hex(0xc2185b) : Hex(0xffffff), 3);
         return out;
     }
-    // The category's first item stands for it.
+    if (category == "eyebrows" || category == "shadows" || category == "lips") {
+        MakeUpIcon(cr, category, 100, 100);
+        Text(cr, DisplayName(category), 100, 170, 24, on ? Hex(0xffffff) : Hex(0x8e3a6a), 176,
+             on ? Hex(0xc2185b) : Hex(0xffffff), 3);
+        return out;
+    }
+    // The category's first item stands for it, below a free band along the top where the game writes the
+    // category's points.
     SurfacePtr sample = DrawItemButton(category + "_1", false);
     cairo_save(cr);
-    cairo_translate(cr, 30, 14);
-    cairo_scale(cr, 0.7, 0.7);
+    cairo_translate(cr, 37, 34);
+    cairo_scale(cr, 0.63, 0.63);
     cairo_arc(cr, 100, 100, 80, 0, 2 * M_PI);
     cairo_clip(cr);
     cairo_set_source_surface(cr, sample.get(), 0, 0);

@@ -333,12 +333,31 @@ void PaintFabric(cairo_t* cr, const Fabric& f, Box b) {
             break;
     }
     cairo_restore(cr);
-    // Soft light from the upper left, a sheen down the middle, shade on the right.
+    // Soft light from the upper left, a sheen left of the middle, shade on the right: one smooth curve of
+    // brightness over the whole width, laid as one overlay (white where it lightens, plum where it darkens,
+    // each scaled to the fabric's own brightness so both sides fall at the same rate). Ramps meeting at a
+    // bend read as a seam down her middle; one rounding keeps the light from banding.
+    const double base = std::clamp(Luma(f.base), 0.08, 0.92);
+    auto levels = [&](double t) {  // change of brightness at t, in 0..1 units
+        return 0.05 * (1 + std::cos(M_PI * t)) / 2 + 0.06 * f.shine * std::exp(-std::pow((t - 0.35) / 0.25, 2)) -
+               0.12 * (1 - std::cos(M_PI * t)) / 2;
+    };
+    constexpr int kStops = 32;
     cairo_pattern_t* g = cairo_pattern_create_linear(b.x0, 0, b.x1, 0);
-    cairo_pattern_add_color_stop_rgba(g, 0.0, 1, 1, 1, 0.16);
-    cairo_pattern_add_color_stop_rgba(g, 0.35, 1, 1, 1, 0.04 + 0.2 * f.shine);
-    cairo_pattern_add_color_stop_rgba(g, 0.55, 0, 0, 0, 0.0);
-    cairo_pattern_add_color_stop_rgba(g, 1.0, 0.1, 0, 0.1, 0.22);
+    double prev = levels(0);
+    for (int k = 0; k <= kStops; ++k) {
+        const double t = static_cast<double>(k) / kStops, d = levels(t);
+        if ((prev > 0) != (d > 0) && k > 0) {  // where light turns to shade, both meet at no change at all
+            const double t0 = t - (1.0 / kStops) * d / (d - prev);
+            cairo_pattern_add_color_stop_rgba(g, t0, 1, 1, 1, 0);
+            cairo_pattern_add_color_stop_rgba(g, t0, 0.1, 0, 0.1, 0);
+        }
+        if (d > 0)
+            cairo_pattern_add_color_stop_rgba(g, t, 1, 1, 1, std::min(0.6, d / (1 - base)));
+        else
+            cairo_pattern_add_color_stop_rgba(g, t, 0.1, 0, 0.1, std::min(0.6, -d / base));
+        prev = d;
+    }
     cairo_set_source(cr, g);
     cairo_paint(cr);
     cairo_pattern_destroy(g);

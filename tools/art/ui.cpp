@@ -224,16 +224,47 @@ const Theme kThemes[] = {
     {"12_exhibition_gallery", "Exhibition Gallery", 0x8d6e63, 0xd7ccc8},
 };
 
+// The tone details of an emblem are drawn in: lighter than dark ink, darker than white ink.
+Rgb EmblemDetail(Rgb ink, double lighten) { return Luma(ink) > 0.7 ? Darker(ink, 0.3) : Lighter(ink, lighten); }
+
 // A small emblem for each theme, drawn around (cx, cy) at scale s.
 void ThemeEmblem(cairo_t* cr, int index, double cx, double cy, double s, Rgb ink = Rgb{1, 1, 1}) {
     SetColor(cr, ink, 0.95);
     switch (index) {
-        case 0:  // sneaker
-            RoundRect(cr, cx - 60 * s, cy - 10 * s, 120 * s, 40 * s, 18 * s);
+        case 0: {  // a high-top sneaker, side on: sole, laces, a stripe
+            const Rgb light = EmblemDetail(ink, 0.6);
+            cairo_new_path(cr);
+            cairo_move_to(cr, cx - 58 * s, cy + 24 * s);
+            cairo_line_to(cr, cx - 60 * s, cy - 40 * s);   // heel up to the collar
+            cairo_curve_to(cr, cx - 44 * s, cy - 50 * s, cx - 26 * s, cy - 48 * s, cx - 18 * s, cy - 40 * s);
+            cairo_line_to(cr, cx - 4 * s, cy - 14 * s);    // down the laces
+            cairo_curve_to(cr, cx + 22 * s, cy - 8 * s, cx + 50 * s, cy - 2 * s, cx + 62 * s, cy + 14 * s);
+            cairo_line_to(cr, cx + 62 * s, cy + 24 * s);
+            cairo_close_path(cr);
             cairo_fill(cr);
-            RoundRect(cr, cx - 60 * s, cy - 40 * s, 60 * s, 50 * s, 16 * s);
+            SetColor(cr, light, 0.95);  // the sole, a band of its own
+            RoundRect(cr, cx - 64 * s, cy + 22 * s, 130 * s, 16 * s, 7 * s);
+            cairo_fill(cr);
+            SetColor(cr, ink, 0.95);
+            RoundRect(cr, cx - 64 * s, cy + 34 * s, 130 * s, 6 * s, 3 * s);
+            cairo_fill(cr);
+            SetColor(cr, light, 0.95);
+            cairo_set_line_width(cr, 4 * s);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            for (int k = 0; k < 3; ++k) {  // laces
+                const double lx = cx - 16 * s + k * 9 * s, ly = cy - 34 * s + k * 9 * s;
+                cairo_move_to(cr, lx - 8 * s, ly + 4 * s);
+                cairo_line_to(cr, lx + 8 * s, ly - 4 * s);
+            }
+            cairo_stroke(cr);
+            cairo_set_line_width(cr, 6 * s);  // a swoosh along the side
+            cairo_move_to(cr, cx - 46 * s, cy + 8 * s);
+            cairo_curve_to(cr, cx - 10 * s, cy + 16 * s, cx + 20 * s, cy + 8 * s, cx + 40 * s, cy - 2 * s);
+            cairo_stroke(cr);
+            cairo_arc(cr, cx - 50 * s, cy - 30 * s, 5 * s, 0, 2 * M_PI);  // the ankle patch
             cairo_fill(cr);
             break;
+        }
         case 1:  // shopping bag
             cairo_rectangle(cr, cx - 45 * s, cy - 30 * s, 90 * s, 80 * s);
             cairo_fill(cr);
@@ -263,26 +294,57 @@ void ThemeEmblem(cairo_t* cr, int index, double cx, double cy, double s, Rgb ink
                 cairo_fill(cr);
             }
             break;
-        case 3:  // camera
-            Camera(cr, cx, cy, s * 1.4);
-            break;
-        case 4:  // disco ball on its chain
-            cairo_arc(cr, cx, cy + 8 * s, 44 * s, 0, 2 * M_PI);
+        case 3: {  // a photographer's camera: body, viewfinder hump, big lens, flash
+            const Rgb light = EmblemDetail(ink, 0.6);
+            RoundRect(cr, cx - 60 * s, cy - 28 * s, 120 * s, 78 * s, 14 * s);
             cairo_fill(cr);
-            cairo_move_to(cr, cx, cy - 36 * s);
-            cairo_line_to(cr, cx, cy - 62 * s);
+            Polygon(cr, {{cx - 24 * s, cy - 28 * s}, {cx - 16 * s, cy - 46 * s}, {cx + 16 * s, cy - 46 * s},
+                         {cx + 24 * s, cy - 28 * s}});
+            cairo_fill(cr);
+            RoundRect(cr, cx - 52 * s, cy - 38 * s, 20 * s, 12 * s, 3 * s);  // the shutter button
+            cairo_fill(cr);
+            SetColor(cr, light, 0.95);
+            cairo_arc(cr, cx, cy + 12 * s, 30 * s, 0, 2 * M_PI);  // the lens's ring
+            cairo_fill(cr);
+            SetColor(cr, ink, 0.95);
+            cairo_arc(cr, cx, cy + 12 * s, 21 * s, 0, 2 * M_PI);
+            cairo_fill(cr);
+            SetColor(cr, light, 0.9);
+            cairo_arc(cr, cx - 7 * s, cy + 5 * s, 6 * s, 0, 2 * M_PI);  // a glint on the glass
+            cairo_fill(cr);
+            RoundRect(cr, cx + 34 * s, cy - 20 * s, 18 * s, 10 * s, 3 * s);  // the flash
+            cairo_fill(cr);
+            break;
+        }
+        case 4: {  // a mirror ball: a mosaic of bright and dark tiles, its chain, sparkles round it
+            const Rgb light = EmblemDetail(ink, 0.65);
+            cairo_move_to(cr, cx, cy - 40 * s);
+            cairo_line_to(cr, cx, cy - 64 * s);
             cairo_set_line_width(cr, 4 * s);
             cairo_stroke(cr);
-            SetColor(cr, kWhite, 0.8);
-            cairo_set_line_width(cr, 2 * s);
-            for (int k = -2; k <= 2; ++k) {
-                cairo_move_to(cr, cx - 44 * s, cy + 8 * s + k * 16 * s);
-                cairo_line_to(cr, cx + 44 * s, cy + 8 * s + k * 16 * s);
-                cairo_move_to(cr, cx + k * 16 * s, cy - 34 * s);
-                cairo_line_to(cr, cx + k * 16 * s, cy + 50 * s);
+            cairo_arc(cr, cx, cy + 6 * s, 46 * s, 0, 2 * M_PI);
+            cairo_fill(cr);
+            cairo_save(cr);
+            cairo_arc(cr, cx, cy + 6 * s, 44 * s, 0, 2 * M_PI);
+            cairo_clip(cr);
+            Rng tiles("mirror ball");
+            for (int row = -5; row <= 5; ++row) {
+                const double y = cy + 6 * s + row * 8.4 * s;
+                const double half = std::sqrt(std::max(0.0, 44.0 * 44.0 - (row * 8.4) * (row * 8.4))) * s;
+                const double tw = std::max(3.0 * s, half / 5);
+                for (double x = cx - half; x < cx + half; x += tw + 1.6 * s) {
+                    SetColor(cr, Mix(ink, light, tiles.Real(0.15, 1.0)), 0.95);
+                    cairo_rectangle(cr, x, y - 3.4 * s, tw, 6.8 * s);
+                    cairo_fill(cr);
+                }
             }
-            cairo_stroke(cr);
+            cairo_restore(cr);
+            SetColor(cr, ink, 0.95);
+            for (const auto& [dx, dy, r] : {std::tuple{-62.0, -30.0, 11.0}, std::tuple{60.0, -20.0, 9.0},
+                                             std::tuple{56.0, 40.0, 7.0}})
+                Star(cr, cx + dx * s, cy + dy * s, r * s, r * s * 0.25, 4), cairo_fill(cr);
             break;
+        }
         case 5:  // snowflake
             cairo_set_line_width(cr, 8 * s);
             for (int k = 0; k < 3; ++k) {
@@ -313,11 +375,28 @@ void ThemeEmblem(cairo_t* cr, int index, double cx, double cy, double s, Rgb ink
             Heart(cr, cx, cy, 48 * s);
             cairo_fill(cr);
             break;
-        default:  // frame
-            cairo_rectangle(cr, cx - 50 * s, cy - 40 * s, 100 * s, 80 * s);
-            cairo_set_line_width(cr, 10 * s);
+        default: {  // a framed painting on its easel: hills and a sun inside a gilt frame
+            const Rgb light = EmblemDetail(ink, 0.6);
+            cairo_set_line_width(cr, 6 * s);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_move_to(cr, cx - 30 * s, cy + 40 * s);  // the easel's legs
+            cairo_line_to(cr, cx - 42 * s, cy + 62 * s);
+            cairo_move_to(cr, cx + 30 * s, cy + 40 * s);
+            cairo_line_to(cr, cx + 42 * s, cy + 62 * s);
             cairo_stroke(cr);
+            RoundRect(cr, cx - 56 * s, cy - 46 * s, 112 * s, 88 * s, 6 * s);
+            cairo_fill(cr);
+            SetColor(cr, light, 0.95);
+            cairo_rectangle(cr, cx - 44 * s, cy - 34 * s, 88 * s, 64 * s);
+            cairo_fill(cr);
+            SetColor(cr, ink, 0.95);
+            cairo_arc(cr, cx + 22 * s, cy - 14 * s, 9 * s, 0, 2 * M_PI);
+            cairo_fill(cr);
+            Polygon(cr, {{cx - 44 * s, cy + 30 * s}, {cx - 14 * s, cy - 8 * s}, {cx + 6 * s, cy + 14 * s},
+                         {cx + 22 * s, cy + 2 * s}, {cx + 44 * s, cy + 30 * s}});
+            cairo_fill(cr);
             break;
+        }
     }
 }
 
@@ -447,6 +526,54 @@ void DrawCheckBadge(cairo_t* cr, double cx, double cy, double r) {
 
 // The menu's own pictures: the play button in Russian (the scene's) and English (put on at start), the
 // girls' cards, the menu's small icons and the promoted apps, named after their package identifiers.
+
+// Each promoted game's own picture, in white on its colour: a paw print for the pet salon, a cupcake for the cake
+// shop, a bottle of polish for the nail studio.
+void PromoGlyph(cairo_t* cr, int k, double cx, double cy, double r, Rgb color) {
+    const Rgb shade = Darker(color, 0.25);
+    SetColor(cr, kWhite);
+    if (k == 0) {
+        Ellipse(cr, cx, cy + r * 0.28, r * 0.42, r * 0.36);
+        cairo_fill(cr);
+        for (int t = 0; t < 4; ++t) {
+            const double a = M_PI * (1.18 + t * 0.21);
+            Ellipse(cr, cx + std::cos(a) * r * 0.62, cy + r * 0.1 + std::sin(a) * r * 0.62, r * 0.16, r * 0.21,
+                    a + M_PI / 2);
+            cairo_fill(cr);
+        }
+    } else if (k == 1) {
+        Polygon(cr, {{cx - r * 0.5, cy + r * 0.05}, {cx + r * 0.5, cy + r * 0.05}, {cx + r * 0.36, cy + r * 0.8},
+                     {cx - r * 0.36, cy + r * 0.8}});
+        cairo_fill(cr);
+        SetColor(cr, shade);
+        cairo_set_line_width(cr, r * 0.06);
+        for (int t = -2; t <= 2; ++t) {  // the paper case's ribs
+            cairo_move_to(cr, cx + t * r * 0.18, cy + r * 0.1);
+            cairo_line_to(cr, cx + t * r * 0.13, cy + r * 0.76);
+        }
+        cairo_stroke(cr);
+        SetColor(cr, kWhite);
+        Ellipse(cr, cx, cy - r * 0.02, r * 0.62, r * 0.24);
+        Ellipse(cr, cx, cy - r * 0.26, r * 0.46, r * 0.2);
+        Ellipse(cr, cx, cy - r * 0.46, r * 0.28, r * 0.16);
+        cairo_fill(cr);
+        SetColor(cr, Hex(0xe53935));
+        cairo_arc(cr, cx, cy - r * 0.68, r * 0.13, 0, 2 * M_PI);
+        cairo_fill(cr);
+    } else {
+        RoundRect(cr, cx - r * 0.42, cy - r * 0.12, r * 0.84, r * 0.9, r * 0.2);  // the bottle
+        cairo_fill(cr);
+        RoundRect(cr, cx - r * 0.2, cy - r * 0.78, r * 0.4, r * 0.62, r * 0.08);  // its tall cap
+        cairo_fill(cr);
+        SetColor(cr, shade);
+        RoundRect(cr, cx - r * 0.3, cy + r * 0.06, r * 0.6, r * 0.54, r * 0.12);  // the polish inside
+        cairo_fill(cr);
+        SetColor(cr, kWhite, 0.8);
+        RoundRect(cr, cx - r * 0.24, cy + r * 0.12, r * 0.1, r * 0.4, r * 0.05);  // a shine
+        cairo_fill(cr);
+    }
+}
+
 void MenuPictures(std::vector<Picture>& v) {
     const Rgb green = Hex(0x4caf50);
     v.push_back(TextButton("ui/play_ru", "\u0418\u0413\u0420\u0410\u0422\u042c", green, 480, 180));
@@ -502,13 +629,7 @@ void MenuPictures(std::vector<Picture>& v) {
                  {"com.modavel.nailstudio", "Nail Studio", 0x9ccc65}};
     for (int k = 0; k < 3; ++k) {
         const Rgb c = Hex(kApps[k].color);
-        auto glyph = [k](cairo_t* cr, double cx, double cy, double r) {
-            SetColor(cr, kWhite);
-            if (k == 0) Heart(cr, cx, cy, r * 0.8);
-            if (k == 1) Star(cr, cx, cy, r, r * 0.43, 5);
-            if (k == 2) Flower(cr, cx, cy, r, 6);
-            cairo_fill(cr);
-        };
+        auto glyph = [k, c](cairo_t* cr, double cx, double cy, double r) { PromoGlyph(cr, k, cx, cy, r, c); };
         v.push_back({std::string("promo/") + kApps[k].bundle, 180, 180, [c, glyph](cairo_t* cr) {
                          RoundRect(cr, 6, 6, 168, 168, 40);
                          Gradient(cr, 6, 174, Lighter(c, 0.35), c);
@@ -539,7 +660,23 @@ std::vector<Picture> UiPictures() {
     v.push_back(TextButton("ui/start", "START", Hex(0x4caf50)));
     v.push_back(TextButton("ui/completed", "DONE", kPink));
     v.push_back(TextButton("ui/later", "LATER", Hex(0x7e57c2)));
-    v.push_back(TextButton("ui/stop", "STOP", Hex(0xff9800)));
+    // STOP plays a rewarded advert: the mark of a video beside its word says so before the tap.
+    v.push_back({"ui/stop", 420, 160, [](cairo_t* cr) {
+                     const Rgb c = Hex(0xff9800);
+                     Candy(cr, 6, 6, 408, 148, 74, c);
+                     Text(cr, "STOP", 168, 76, 54, kWhite, 210, Darker(c, 0.55), 3);
+                     // The advert mark: a white screen with a play triangle and "AD" under it.
+                     SetColor(cr, Darker(c, 0.55));
+                     RoundRect(cr, 292, 34, 92, 66, 12);
+                     cairo_fill(cr);
+                     SetColor(cr, kWhite);
+                     RoundRect(cr, 296, 38, 84, 58, 10);
+                     cairo_fill(cr);
+                     SetColor(cr, Darker(c, 0.2));
+                     Polygon(cr, {{328, 50}, {328, 84}, {356, 67}});
+                     cairo_fill(cr);
+                     Text(cr, "AD", 338, 118, 24, kWhite, 80, Darker(c, 0.55), 2);
+                 }});
     v.push_back(TextButton("ui/try_again", "TRY AGAIN", Hex(0x29b6f6)));
     v.push_back(TextButton("ui/play", "PLAY", Hex(0x4caf50), 480, 180));
     v.push_back(TextButton("ui/share", "SHARE", Hex(0x26a69a)));
@@ -621,8 +758,9 @@ std::vector<Picture> UiPictures() {
                      cairo_fill(cr);
                  }});
     v.push_back({"ui/score_bar_bg", 600, 60, [](cairo_t* cr) {
+                     // Dark enough under the white number even over snow or a white wall.
                      RoundRect(cr, 3, 3, 594, 54, 27);
-                     SetColor(cr, Hex(0x4a2350), 0.55);
+                     SetColor(cr, Hex(0x4a2350), 0.88);
                      cairo_fill_preserve(cr);
                      SetColor(cr, kWhite);
                      cairo_set_line_width(cr, 5);
@@ -631,13 +769,14 @@ std::vector<Picture> UiPictures() {
     v.push_back({"ui/score_bar_fill", 600, 60, [](cairo_t* cr) {
                      RoundRect(cr, 8, 8, 584, 44, 22);
                      cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 600, 0);
-                     cairo_pattern_add_color_stop_rgb(g, 0, 1, 0.36, 0.54);
-                     cairo_pattern_add_color_stop_rgb(g, 1, 1, 0.79, 0.24);
+                     // Deep pink to deep orange: the white number reads on every part of it (4.5:1 and more).
+                     cairo_pattern_add_color_stop_rgb(g, 0, 0.68, 0.08, 0.34);
+                     cairo_pattern_add_color_stop_rgb(g, 1, 0.75, 0.21, 0.05);
                      cairo_set_source(cr, g);
                      cairo_fill(cr);
                      cairo_pattern_destroy(g);
-                     SetColor(cr, kWhite, 0.4);
-                     RoundRect(cr, 20, 12, 560, 12, 6);
+                     SetColor(cr, kWhite, 0.3);  // a thin sheen along the top, above the number
+                     RoundRect(cr, 24, 9, 552, 3, 1.5);
                      cairo_fill(cr);
                  }});
     v.push_back({"ui/roulette_track", 800, 120, [](cairo_t* cr) {
@@ -807,8 +946,13 @@ std::vector<Picture> UiPictures() {
                      cairo_fill(cr);
                      Text(cr, "WATCH", 300, 80, 62, kWhite, 300, Darker(Hex(0x43a047), 0.55), 3);
                  }});
-    v.push_back(TextButton("ui/skip", "SKIP", Hex(0x78909c), 260, 100));
-    v.push_back(TextButton("ui/get_reward", "GET REWARD", Hex(0x43a047), 600, 150));
+    // The advert's buttons carry their labels as text of their own: the pictures are the plain pills, or the
+    // words would show twice.
+    for (const auto& [path, color, w, h] : {std::tuple{"ui/skip", Hex(0x78909c), 260, 100},
+                                            std::tuple{"ui/get_reward", Hex(0x43a047), 600, 150}})
+        v.push_back({path, w, h, [color = color, w = w, h = h](cairo_t* cr) {
+                         Candy(cr, 6, 6, w - 12, h - 12, (h - 12) / 2.0, color);
+                     }});
     v.push_back({"ui/loading_bg", 1080, 1920, [](cairo_t* cr) { Backdrop(cr, 1080, 1920, Hex(0xfce4ec), Hex(0xce93d8), 3); }});
     // The simulated network's adverts: made-up products, plainly marked as adverts.
     v.push_back({"ads/interstitial", 900, 1420, [](cairo_t* cr) {
@@ -873,11 +1017,7 @@ std::vector<Picture> UiPictures() {
                          SetColor(cr, kWhite);
                          cairo_set_line_width(cr, 5);
                          cairo_stroke(cr);
-                         SetColor(cr, kWhite);
-                         if (k == 0) Heart(cr, 90, 92, 46);
-                         if (k == 1) Star(cr, 90, 92, 56, 24, 5);
-                         if (k == 2) Flower(cr, 90, 92, 56, 6);
-                         cairo_fill(cr);
+                         PromoGlyph(cr, k, 90, 92, 56, Hex(kPromo[k]));
                      }});
     for (int i = 0; i < 12; ++i) {
         const std::string id = kThemes[i].id;

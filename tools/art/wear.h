@@ -30,7 +30,10 @@ void DrawDog(cairo_t* cr, Rng& rng);
 void DrawEyebrows(cairo_t* cr, Rng& rng);
 void DrawShadows(cairo_t* cr, Rng& rng);
 void DrawLips(cairo_t* cr, Rng& rng);
-void DrawBackdrop(cairo_t* cr, Rng& rng, int w, int h);
+// Backdrop kinds: 0 room, 1 street by day, 2 park, 3 beach, 4 night club, 5 red carpet, 6 gallery, 7 winter,
+// 8 party, 9 photo studio, 10 the city at night. Each numbered backdrop has the kind its levels' themes ask for.
+int BackdropKindOf(int number);
+void DrawBackdrop(cairo_t* cr, Rng& rng, int w, int h, int kind);
 
 // Metal and gem colours shared by jewellery.
 Rgb PickMetal(Rng& rng);

@@ -357,8 +357,11 @@ void DrawBlouse(cairo_t* cr, Rng& rng) {
         Fabric cuff{f.accent, f.accent, Print::kSolid, 1, 0};
         const double end = SleeveEnd(st.sleeve);
         for (int s : {-1, 1})
-            Piece(cr, [&](cairo_t* c) { SmoothClosed(c, Arm(s).Outline(end - 0.05, end, 5 + st.flare, 5 + st.flare, 2)); },
-                  cuff, kBodyBox, 2.0);
+            // As wide as the sleeve's end: a puff gathers into its band, it never flares past it.
+            Piece(cr, [&](cairo_t* c) {
+                const double w = st.sleeve == Sleeve::kPuff ? 10 : 5 + st.flare;
+                SmoothClosed(c, Arm(s).Outline(end - 0.05, end, w, w, 2));
+            }, cuff, kBodyBox, 2.0);
     }
 }
 
@@ -525,8 +528,10 @@ void DrawCoat(cairo_t* cr, Rng& rng) {
             pts.push_back({kCx + s * (open ? 40 : -4), 560});
             Polygon(c, pts);
         });
-        // Roomy at the shoulder so puffed blouse sleeves stay inside.
+        // Roomy at the shoulder so puffed blouse sleeves stay inside: the upper sleeve is fuller than the widest
+        // puff, its outline included, down past where a puff ends.
         parts.push_back([=](cairo_t* c) { SmoothClosed(c, Arm(s).Outline(0, 0.97, ease + 6, ease - 6, 8)); });
+        parts.push_back([=](cairo_t* c) { SmoothClosed(c, Arm(s).Outline(0, 0.4, ease + 18, ease + 10, 6)); });
         parts.push_back([=](cairo_t* c) {
             const LimbPoint root = Arm(s).At(0);
             Ellipse(c, root.p.x, root.p.y + 2, root.hw + ease + 6, root.hw + ease + 2);

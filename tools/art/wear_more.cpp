@@ -666,22 +666,52 @@ Pt PointOutside(Rng& rng, const Zone& z, double x0, double x1, double y0, double
 
 }  // namespace
 
-void DrawBackdrop(cairo_t* cr, Rng& rng, int w, int h) {
+namespace {
+
+// A rect filled top to bottom from one colour to another: no fill of a backdrop is one flat colour.
+void VFill(cairo_t* cr, double x, double y, double w, double h, Rgb top, Rgb bottom, double alpha = 1.0) {
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + h);
+    cairo_pattern_add_color_stop_rgba(g, 0, top.r, top.g, top.b, alpha);
+    cairo_pattern_add_color_stop_rgba(g, 1, bottom.r, bottom.g, bottom.b, alpha);
+    cairo_set_source(cr, g);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+}
+
+// A soft glowing disc (sun, moon, lamp): a radial fade, never a flat disc.
+void Glow(cairo_t* cr, double cx, double cy, double r, Rgb core, Rgb rim) {
+    cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.25, cy - r * 0.25, r * 0.1, cx, cy, r * 1.8);
+    cairo_pattern_add_color_stop_rgba(g, 0, Lighter(core, 0.5).r, Lighter(core, 0.5).g, Lighter(core, 0.5).b, 1);
+    cairo_pattern_add_color_stop_rgba(g, 0.5, core.r, core.g, core.b, 1);
+    cairo_pattern_add_color_stop_rgba(g, 0.56, rim.r, rim.g, rim.b, 0.45);
+    cairo_pattern_add_color_stop_rgba(g, 1, rim.r, rim.g, rim.b, 0);
+    cairo_set_source(cr, g);
+    cairo_arc(cr, cx, cy, r * 1.8, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+}
+
+}  // namespace
+
+int BackdropKindOf(int number) {
+    // Each backdrop is a place for the themes of the levels that stage on it: streets for streetwear and
+    // shopping, the city at night for the cinema and the club, snow for cold weather, and so on.
+    static const int kKinds[25] = {
+        //  0  1   2   3   4   5   6  7  8  9  10  11  12  13  14  15  16  17  18 19 20 21 22 23  24
+        9, 4, 1, 2, 10, 10, 0, 7, 6, 7, 3, 7, 1, 1, 4, 9, 2, 8, 10, 6, 5, 8, 9, 0, 3};
+    return number >= 0 && number < 25 ? kKinds[number] : 9;
+}
+
+void DrawBackdrop(cairo_t* cr, Rng& rng, int w, int h, int kind) {
     const double W = w, H = h;
     const Zone zone = StandZone(W, H);
-    const int kind = rng.Int(0, 9);
     const Rgb a = Lighter(PickFashionColor(rng), 0.35), b = Lighter(PickFashionColor(rng), 0.2);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, H);
-    cairo_pattern_add_color_stop_rgb(g, 0, a.r, a.g, a.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, b.r, b.g, b.b);
-    cairo_set_source(cr, g);
-    cairo_paint(cr);
-    cairo_pattern_destroy(g);
+    VFill(cr, 0, 0, W, H, a, b);
     const double floor_y = H * 0.72;
+    // The ground: lighter at the far edge, darker at her feet, with boards or paving running to the viewer.
     auto floor = [&](Rgb c) {
-        SetColor(cr, c);
-        cairo_rectangle(cr, 0, floor_y, W, H - floor_y);
-        cairo_fill(cr);
+        VFill(cr, 0, floor_y, W, H - floor_y, Lighter(c, 0.12), Darker(c, 0.14));
         SetColor(cr, Darker(c, 0.2), 0.5);
         cairo_set_line_width(cr, 3);
         for (double x = -W; x < 2 * W; x += 120) {
@@ -689,6 +719,63 @@ void DrawBackdrop(cairo_t* cr, Rng& rng, int w, int h) {
             cairo_line_to(cr, x, H);
         }
         cairo_stroke(cr);
+    };
+    auto clouds = [&](double y0, double y1, double alpha) {
+        for (int k = 0; k < 5; ++k) {
+            const Pt p = PointOutside(rng, zone, W * 0.28, W * 0.86, y0, y1, 120);
+            SetColor(cr, Hex(0xffffff), alpha);
+            for (int j = 0; j < 4; ++j) {
+                Ellipse(cr, p.x + (j - 1.5) * 44, p.y + (j % 2) * -16, 60, 34);
+                cairo_fill(cr);
+            }
+        }
+    };
+    auto street = [&](bool night) {
+        if (night) {
+            VFill(cr, 0, 0, W, floor_y, Hex(0x141a3a), Hex(0x4a3070));
+            SetColor(cr, Hex(0xfff8e1), 0.8);
+            for (int k = 0; k < 50; ++k) {
+                const Pt p = PointOutside(rng, zone, 0, W, 0, H * 0.3, 6);
+                cairo_arc(cr, p.x, p.y, rng.Real(1.5, 4), 0, 2 * M_PI);
+                cairo_fill(cr);
+            }
+            Glow(cr, W * 0.37, H * 0.2, 46, Hex(0xfff3c4), Hex(0xb0bec5));
+        } else {
+            VFill(cr, 0, 0, W, floor_y, Hex(0x8fd3ff), Lighter(a, 0.3));
+            clouds(H * 0.1, H * 0.25, 0.85);
+        }
+        for (int k = 0; k < 6; ++k) {
+            const double bx = k * W / 5 - 60, bw = W / 5 + 40, bh = H * rng.Real(0.35, 0.6);
+            const Rgb c = night ? Darker(PickFashionColor(rng), 0.45) : Lighter(PickFashionColor(rng), 0.3);
+            VFill(cr, bx, floor_y - bh, bw, bh, Lighter(c, 0.1), Darker(c, 0.12));
+            SetColor(cr, Darker(c, 0.3));
+            cairo_rectangle(cr, bx - 6, floor_y - bh - 14, bw + 12, 16);
+            cairo_fill(cr);
+            for (double wy = floor_y - bh + 40; wy < floor_y - 80; wy += 110)
+                for (double wx = bx + 30; wx < bx + bw - 50; wx += 80) {
+                    const bool lit = !night || rng.Chance(0.7);
+                    SetColor(cr, lit ? Hex(night ? 0xffd66e : 0xdff3ff) : Darker(c, 0.2), 0.92);
+                    RoundRect(cr, wx, wy, 46, 70, 8);
+                    cairo_fill(cr);
+                }
+        }
+        // A low garden wall along the pavement hides the houses' corners behind her legs.
+        const Rgb stone = night ? Hex(0x5c4d7a) : Lighter(PickFashionColor(rng), 0.55);
+        VFill(cr, 0, zone.y0 - 30, W, floor_y - zone.y0 + 30, stone, Darker(stone, 0.1));
+        SetColor(cr, Darker(stone, 0.15));
+        cairo_rectangle(cr, 0, zone.y0 - 50, W, 22);
+        cairo_fill(cr);
+        floor(night ? Hex(0x5a5470) : Hex(0xbdbdbd));
+        if (night) {  // a cinema's lit sign, to the left, clear of the buttons
+            SetColor(cr, Hex(0xc62828));
+            RoundRect(cr, W * 0.3, H * 0.33, W * 0.3, 90, 14);
+            cairo_fill(cr);
+            SetColor(cr, Hex(0xffd54f));
+            for (int k = 0; k < 9; ++k) {
+                cairo_arc(cr, W * 0.31 + k * W * 0.035, H * 0.33 + 12, 6, 0, 2 * M_PI);
+                cairo_fill(cr);
+            }
+        }
     };
     switch (kind) {
         case 0: {  // room with a window and wallpaper
@@ -699,20 +786,16 @@ void DrawBackdrop(cairo_t* cr, Rng& rng, int w, int h) {
             PaintFabric(cr, wall, Box{0, 0, W, floor_y});
             cairo_restore(cr);
             // A plain dado with a rail below the wallpaper: the wall behind her legs stays quiet.
-            SetColor(cr, Darker(a, 0.12));
-            cairo_rectangle(cr, 0, zone.y0 - 30, W, floor_y - zone.y0 + 30);
-            cairo_fill(cr);
-            SetColor(cr, Hex(0xffffff), 0.85);
+            VFill(cr, 0, zone.y0 - 30, W, floor_y - zone.y0 + 30, Darker(a, 0.1), Darker(a, 0.16));
+            SetColor(cr, Hex(0xfffaf0), 0.85);
             cairo_rectangle(cr, 0, zone.y0 - 44, W, 16);
             cairo_fill(cr);
             floor(Hex(0xc8a27a));
-            SetColor(cr, Hex(0xffffff));
+            SetColor(cr, Hex(0xfbf6ee));
             RoundRect(cr, W * 0.12, H * 0.16, W * 0.34, H * 0.3, 16);
             cairo_fill(cr);
-            SetColor(cr, Hex(0x9fd8ff));
-            RoundRect(cr, W * 0.14, H * 0.175, W * 0.3, H * 0.27, 10);
-            cairo_fill(cr);
-            SetColor(cr, Hex(0xffffff));
+            VFill(cr, W * 0.14, H * 0.175, W * 0.3, H * 0.27, Hex(0x7cc8ff), Hex(0xd6f0ff));
+            SetColor(cr, Hex(0xfbf6ee));
             cairo_rectangle(cr, W * 0.285, H * 0.17, 12, H * 0.28);
             cairo_fill(cr);
             SetColor(cr, Hex(0x66bb6a));
@@ -725,39 +808,28 @@ void DrawBackdrop(cairo_t* cr, Rng& rng, int w, int h) {
             cairo_fill(cr);
             break;
         }
-        case 1: {  // street
-            for (int k = 0; k < 6; ++k) {
-                const double bx = k * W / 5 - 60, bw = W / 5 + 40, bh = H * rng.Real(0.35, 0.6);
-                const Rgb c = Lighter(PickFashionColor(rng), 0.3);
-                SetColor(cr, c);
-                cairo_rectangle(cr, bx, floor_y - bh, bw, bh);
-                cairo_fill(cr);
-                SetColor(cr, Hex(0xfff8e1), 0.9);
-                for (double wy = floor_y - bh + 40; wy < floor_y - 80; wy += 110)
-                    for (double wx = bx + 30; wx < bx + bw - 50; wx += 80) {
-                        RoundRect(cr, wx, wy, 46, 70, 8);
-                        cairo_fill(cr);
-                    }
-            }
-            // A low garden wall along the pavement hides the houses' corners behind her legs.
-            const Rgb stone = Lighter(PickFashionColor(rng), 0.55);
-            SetColor(cr, stone);
-            cairo_rectangle(cr, 0, zone.y0 - 30, W, floor_y - zone.y0 + 30);
-            cairo_fill(cr);
-            SetColor(cr, Darker(stone, 0.15));
-            cairo_rectangle(cr, 0, zone.y0 - 50, W, 22);
-            cairo_fill(cr);
-            floor(Hex(0xbdbdbd));
+        case 1:  // street by day
+            street(false);
             break;
-        }
+        case 10:  // the city at night
+            street(true);
+            break;
         case 2: {  // park
+            VFill(cr, 0, 0, W, floor_y, Mix(Hex(0x81d4fa), a, 0.3), Mix(Hex(0xe1f5fe), b, 0.2));
+            clouds(H * 0.08, H * 0.3, 0.9);
             SetColor(cr, Hex(0x9ccc65));
             Ellipse(cr, W * 0.2, floor_y + 80, W * 0.7, 260);
             Ellipse(cr, W * 0.9, floor_y + 120, W * 0.7, 300);
             cairo_fill(cr);
-            SetColor(cr, Hex(0x7cb342));
-            cairo_rectangle(cr, 0, floor_y + 150, W, H);
-            cairo_fill(cr);
+            VFill(cr, 0, floor_y + 150, W, H - floor_y - 150, Hex(0x8bc34a), Hex(0x558b2f));
+            SetColor(cr, Hex(0x689f38), 0.7);
+            cairo_set_line_width(cr, 3);
+            for (int k = 0; k < 120; ++k) {  // tufts of grass in front
+                const double x = rng.Real(0, W), y = rng.Real(floor_y + 180, H);
+                cairo_move_to(cr, x, y);
+                cairo_line_to(cr, x + rng.Real(-8, 8), y - rng.Real(14, 26));
+            }
+            cairo_stroke(cr);
             // Trees stand to the sides: the middle third is where she stands, so nothing pokes out between her feet.
             for (int k = 0; k < 3; ++k) {
                 const double tx = W * (k == 0 ? 0.1 : (k == 1 ? 0.3 : 0.94));
@@ -771,20 +843,30 @@ void DrawBackdrop(cairo_t* cr, Rng& rng, int w, int h) {
             break;
         }
         case 3: {  // beach
-            SetColor(cr, Hex(0x4fc3f7));
-            cairo_rectangle(cr, 0, H * 0.55, W, H * 0.2);
-            cairo_fill(cr);
-            SetColor(cr, Hex(0xffe0a3));
-            cairo_rectangle(cr, 0, H * 0.72, W, H);
-            cairo_fill(cr);
-            SetColor(cr, Hex(0xffeb3b));
-            cairo_arc(cr, W * 0.78, H * 0.18, 110, 0, 2 * M_PI);
-            cairo_fill(cr);
+            VFill(cr, 0, 0, W, H * 0.55, Mix(Hex(0x4fb3f0), a, 0.35), Mix(Hex(0xcdeeff), b, 0.3));
+            // The sun stands left of her, below the money and clear of every button.
+            Glow(cr, W * 0.36, H * 0.3, 70, Hex(0xffd54f), Hex(0xfff3c4));
+            clouds(H * 0.12, H * 0.22, 0.8);
+            VFill(cr, 0, H * 0.55, W, H * 0.2, Hex(0x29a3e0), Hex(0x7fd6f5));
+            SetColor(cr, Hex(0xffffff), 0.55);
+            cairo_set_line_width(cr, 4);
+            for (double y = H * 0.57; y < H * 0.72; y += 38)
+                for (double x = rng.Real(-80, 0); x < W; x += 160) {
+                    if (zone.Meets(x + 45, y, 50)) continue;  // the sea behind her legs stays calm
+                    cairo_move_to(cr, x, y);
+                    cairo_curve_to(cr, x + 30, y - 10, x + 60, y - 10, x + 90, y);
+                }
+            cairo_stroke(cr);
+            VFill(cr, 0, H * 0.72, W, H * 0.28, Hex(0xffe8b8), Hex(0xe9c58a));
+            SetColor(cr, Hex(0xd4a86a), 0.5);
+            for (int k = 0; k < 160; ++k) {
+                cairo_arc(cr, rng.Real(0, W), rng.Real(H * 0.74, H), rng.Real(1.5, 3.5), 0, 2 * M_PI);
+                cairo_fill(cr);
+            }
             break;
         }
         case 4: {  // night club
-            SetColor(cr, Hex(0x1a1033));
-            cairo_paint(cr);
+            VFill(cr, 0, 0, W, H, Hex(0x12092a), Hex(0x3a1a5a));
             for (int k = 0; k < 5; ++k) {
                 const Rgb c = PickFashionColor(rng);
                 SetColor(cr, c, 0.35);
@@ -793,15 +875,17 @@ void DrawBackdrop(cairo_t* cr, Rng& rng, int w, int h) {
                 Polygon(cr, {{x, 0}, {x - 200, zone.y0 - 20}, {x + 200, zone.y0 - 20}});
                 cairo_fill(cr);
             }
-            SetColor(cr, Hex(0xd0d0e0));
-            cairo_arc(cr, W / 2, 160, 90, 0, 2 * M_PI);
-            cairo_fill(cr);
+            Glow(cr, W / 2, 160, 60, Hex(0xd0d0e0), Hex(0xb39ddb));
             floor(Hex(0x3a2a5a));
+            for (int k = 0; k < 30; ++k) {  // light spots on the floor
+                SetColor(cr, PickFashionColor(rng), 0.25);
+                Ellipse(cr, rng.Real(0, W), rng.Real(floor_y + 60, H), rng.Real(30, 70), rng.Real(10, 22));
+                cairo_fill(cr);
+            }
             break;
         }
         case 5: {  // red carpet
-            SetColor(cr, Hex(0x2a1a2e));
-            cairo_paint(cr);
+            VFill(cr, 0, 0, W, H, Hex(0x1c1024), Hex(0x4a2440));
             SetColor(cr, Hex(0xffffff), 0.7);
             for (int k = 0; k < 30; ++k) {
                 const double r = rng.Real(8, 22);
@@ -809,13 +893,18 @@ void DrawBackdrop(cairo_t* cr, Rng& rng, int w, int h) {
                 Star(cr, p.x, p.y, r, 4, 4);
                 cairo_fill(cr);
             }
-            SetColor(cr, Hex(0xc62828));
+            floor(Hex(0x3a2440));
             {
                 // The carpet runs up to where she stands; its edges pass either side of her.
                 const double mid = (zone.x0 + zone.x1) / 2, half = (zone.x1 - zone.x0) / 2 + 40;
+                cairo_pattern_t* g = cairo_pattern_create_linear(0, zone.y0, 0, H);
+                cairo_pattern_add_color_stop_rgb(g, 0, 0.86, 0.2, 0.2);
+                cairo_pattern_add_color_stop_rgb(g, 1, 0.6, 0.08, 0.1);
+                cairo_set_source(cr, g);
                 Polygon(cr, {{mid - half, zone.y0}, {mid + half, zone.y0}, {mid + half * 2.4, H}, {mid - half * 2.4, H}});
+                cairo_fill(cr);
+                cairo_pattern_destroy(g);
             }
-            cairo_fill(cr);
             SetColor(cr, Hex(0xd4af37));
             for (int s : {-1, 1}) {
                 cairo_rectangle(cr, W / 2 + s * W * 0.38 - 12, floor_y - 60, 24, 260);
@@ -824,31 +913,42 @@ void DrawBackdrop(cairo_t* cr, Rng& rng, int w, int h) {
             break;
         }
         case 6: {  // gallery
-            SetColor(cr, Hex(0xf7f3ee));
-            cairo_paint(cr);
+            VFill(cr, 0, 0, W, floor_y, Hex(0xf4efe8), Hex(0xe2d8cc));
             floor(Hex(0xd7ccc8));
             for (int k = 0; k < 3; ++k) {
                 const double fx = W * (0.08 + 0.32 * k), fy = H * 0.2;
                 SetColor(cr, Hex(0xb08d57));
                 cairo_rectangle(cr, fx, fy, W * 0.24, H * 0.22);
                 cairo_fill(cr);
-                SetColor(cr, Lighter(PickFashionColor(rng), 0.3));
-                cairo_rectangle(cr, fx + 16, fy + 16, W * 0.24 - 32, H * 0.22 - 32);
-                cairo_fill(cr);
+                const Rgb c = Lighter(PickFashionColor(rng), 0.3);
+                VFill(cr, fx + 16, fy + 16, W * 0.24 - 32, H * 0.22 - 32, c, Darker(c, 0.2));
                 SetColor(cr, PickFashionColor(rng));
                 cairo_arc(cr, fx + W * 0.12, fy + H * 0.11, 60, 0, 2 * M_PI);
                 cairo_fill(cr);
+                Glow(cr, fx + W * 0.12, fy - 40, 14, Hex(0xfff8e1), Hex(0xfff8e1));  // a picture light
             }
             break;
         }
         case 7: {  // winter
-            SetColor(cr, Hex(0xffffff));
-            cairo_rectangle(cr, 0, floor_y, W, H);
+            VFill(cr, 0, 0, W, floor_y, Mix(Hex(0x9fb8d8), a, 0.4), Mix(Hex(0xe3ecf6), b, 0.25));
+            // Far hills, then snow that is shaded and drifts, never one white sheet.
+            SetColor(cr, Hex(0xc9d7e8));
+            Ellipse(cr, W * 0.08, floor_y + 30, W * 0.34, 150);  // to the sides of her
+            Ellipse(cr, W * 1.0, floor_y + 40, W * 0.22, 170);
             cairo_fill(cr);
+            VFill(cr, 0, floor_y, W, H - floor_y, Hex(0xe6eef8), Hex(0xb9cbe2));
+            SetColor(cr, Hex(0xa9bcd6), 0.5);
+            for (int k = 0; k < 7; ++k) {
+                Ellipse(cr, rng.Real(0, W), rng.Real(floor_y + 120, H), rng.Real(120, 260), rng.Real(18, 34));
+                cairo_fill(cr);
+            }
             for (double f : {0.06, 0.28, 0.94}) {  // none behind her
                 const double tx = W * f;
                 SetColor(cr, Hex(0x2e7d32));
                 Polygon(cr, {{tx, floor_y - 420}, {tx - 120, floor_y}, {tx + 120, floor_y}});
+                cairo_fill(cr);
+                SetColor(cr, Hex(0xeef4fb));
+                Polygon(cr, {{tx, floor_y - 420}, {tx - 40, floor_y - 280}, {tx + 40, floor_y - 280}});
                 cairo_fill(cr);
             }
             SetColor(cr, Hex(0xffffff), 0.9);
@@ -861,7 +961,20 @@ void DrawBackdrop(cairo_t* cr, Rng& rng, int w, int h) {
             break;
         }
         case 8: {  // party
+            Fabric wall{a, Lighter(a, 0.5), Print::kStripesV, 3.0, 0};
+            cairo_save(cr);
+            cairo_rectangle(cr, 0, 0, W, floor_y);
+            cairo_clip(cr);
+            PaintFabric(cr, wall, Box{0, 0, W, floor_y});
+            cairo_restore(cr);
+            VFill(cr, 0, zone.y0 - 30, W, floor_y - zone.y0 + 30, Darker(a, 0.1), Darker(a, 0.16));
             floor(Hex(0xf8bbd0));
+            // Bunting along the top.
+            for (double x = 0; x < W; x += 70) {
+                SetColor(cr, PickFashionColor(rng));
+                Polygon(cr, {{x, H * 0.06}, {x + 60, H * 0.06}, {x + 30, H * 0.06 + 70}});
+                cairo_fill(cr);
+            }
             for (int k = 0; k < 9; ++k) {
                 double bx = rng.Real(60, W - 60), by = rng.Real(150, H * 0.55);
                 for (int t = 0; t < 40 && zone.Meets(bx, by + 150, 150 + 62); ++t)  // string included
@@ -881,7 +994,8 @@ void DrawBackdrop(cairo_t* cr, Rng& rng, int w, int h) {
             }
             break;
         }
-        default: {  // bokeh gradient
+        default: {  // a photo studio: bokeh lights on a backcloth, a polished floor
+            floor(Darker(b, 0.15));
             for (int k = 0; k < 40; ++k) {
                 SetColor(cr, Hex(0xffffff), rng.Real(0.1, 0.35));
                 const double r = rng.Real(30, 140);
@@ -899,6 +1013,13 @@ void DrawBackdrop(cairo_t* cr, Rng& rng, int w, int h) {
             break;
         }
     }
+    // A soft vignette: the corners fall off a little, as light does in a photograph.
+    cairo_pattern_t* v = cairo_pattern_create_radial(W / 2, H * 0.45, H * 0.2, W / 2, H * 0.45, H * 0.75);
+    cairo_pattern_add_color_stop_rgba(v, 0, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(v, 1, 0.1, 0, 0.12, 0.18);
+    cairo_set_source(cr, v);
+    cairo_paint(cr);
+    cairo_pattern_destroy(v);
 }
 
 }  // namespace art
