@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "app/number_chars.h"
 #include "engine/http.h"
 
 namespace app {
@@ -14,7 +15,7 @@ namespace {
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    auto [ptr, ec] = NumberFromChars(text.data(), end, out);
     return ec == std::errc{} && ptr == end && !text.empty();
 }
 

@@ -10,6 +10,7 @@
 #include <random>
 #include <sstream>
 
+#include "app/number_chars.h"
 #include "app/output_file.h"
 #include "engine/ad_network.h"
 #include "engine/app.h"
@@ -158,7 +159,7 @@ std::optional<Duration> Duration::Parse(std::string_view text, bool* outOfRange)
     }
     const auto body = unit == 's' ? text.substr(0, text.size() - 1) : text;
     double s = 0;
-    auto [p, ec] = std::from_chars(body.data(), body.data() + body.size(), s);
+    auto [p, ec] = NumberFromChars(body.data(), body.data() + body.size(), s);
     if (body.empty() || p != body.data() + body.size()) return std::nullopt;
     if (ec == std::errc::result_out_of_range) return body.front() == '-' ? std::nullopt : tooLarge();
     if (ec != std::errc{} || std::isnan(s) || s < 0) return std::nullopt;

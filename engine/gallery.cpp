@@ -136,8 +136,9 @@ GallerySaveResult Gallery::SaveImage(std::span<const std::uint8_t> bytes, std::s
             return {true, target, {}};
         }
         if (errno == EEXIST) continue;
-        if (errno == EPERM || errno == EOPNOTSUPP) {
-            // File systems without hard links: check, then rename (a tiny race, nothing torn).
+        if (errno == EPERM || errno == EOPNOTSUPP || errno == EMLINK) {
+            // File systems without hard links (the browser's says EMLINK): check, then rename (a tiny race,
+            // nothing torn).
             if (std::filesystem::exists(std::filesystem::symlink_status(target, ec))) continue;
             if (::rename(tmp.c_str(), target.c_str()) == 0) {
                 SyncFolder(dir);

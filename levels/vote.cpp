@@ -1,10 +1,11 @@
 #include "levels/vote.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <numbers>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -14,12 +15,9 @@
 
 namespace {
 
-// The shortest text that reads back as the same number: "40", "69.9".
-std::string ShortNumber(float v) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : std::to_string(v);
-}
+// The shortest text that reads back as the same number: "40", "69.9" (fmt, as the browser build's library has
+// no floating-point to_chars).
+std::string ShortNumber(float v) { return fmt::format("{}", v); }
 
 }  // namespace
 

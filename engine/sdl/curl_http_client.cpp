@@ -9,6 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/app.h"
+#include "engine/sdl/target.h"
+
 namespace engine {
 
 namespace {
@@ -156,5 +159,11 @@ void CurlHttpClient::Poll() {
     for (auto& [callback, response] : done)
         if (callback) callback(response);
 }
+
+namespace sdl {
+void InstallHttpClient(App& app) {
+    if (!app.Http()) app.SetHttp(std::make_shared<CurlHttpClient>());
+}
+}  // namespace sdl
 
 }  // namespace engine

@@ -20,10 +20,10 @@
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/resources.h"
-#include "engine/sdl/curl_http_client.h"
 #include "engine/sdl/desktop_scale.h"
 #include "engine/sdl/image_codec.h"
 #include "engine/sdl/sdl_renderer.h"
+#include "engine/sdl/target.h"
 #include "engine/ui/canvas.h"
 
 namespace engine::sdl {
@@ -534,7 +534,7 @@ void Platform::Install(Engine& engine) {
     app.SetImageDecoder([](const std::string& bytes) { return DecodeImage(bytes); });
     // Downloads (promotion icons) may be WebP too; the header is read first so a huge one is never decoded.
     InstallDownloadDecoder(app);
-    if (!app.Http()) app.SetHttp(std::make_shared<CurlHttpClient>());
+    InstallHttpClient(app);
 }
 
 void Platform::QueueFinger(Input& input, PointerType type, float fx, float fy, long long finger) {
