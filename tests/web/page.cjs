@@ -45,14 +45,14 @@ async function dump(page) {
   return page.evaluate(() => window.modavel.dump());
 }
 
-async function until(page, spec, seconds = 20) {
-  const names = spec.split('/');
+async function until(page, wanted, seconds = 20) {
+  const names = wanted.split('/');
   const end = Date.now() + seconds * 1000;
   for (;;) {
     const tree = await dump(page);
     const hit = find(tree, names);
     if (hit && hit.node.pageRect) return hit.node;
-    if (Date.now() > end) fail(`timed out waiting for **/${spec}`);
+    if (Date.now() > end) fail(`timed out waiting for **/${wanted}`);
     await page.waitForTimeout(100);
   }
 }
@@ -60,13 +60,13 @@ async function until(page, spec, seconds = 20) {
 const centre = (r) => ({ x: r[0] + r[2] / 2, y: r[1] + r[3] / 2 });
 const inside = (p, r) => p.x >= r[0] && p.y >= r[1] && p.x < r[0] + r[2] && p.y < r[1] + r[3];
 
-// Drags the list that holds `spec` until its centre is inside the list's visible box, as a player's finger
+// Drags the list that holds `wanted` until its centre is inside the list's visible box, as a player's finger
 // would; then presses and releases at the centre.
-async function click(page, spec) {
-  const names = spec.split('/');
+async function click(page, wanted) {
+  const names = wanted.split('/');
   const t0 = Date.now();
-  await until(page, spec);
-  if (Date.now() - t0 > 2000) log(`**/${spec} took ${Date.now() - t0} ms to appear`);
+  await until(page, wanted);
+  if (Date.now() - t0 > 2000) log(`**/${wanted} took ${Date.now() - t0} ms to appear`);
   for (let tries = 0; tries < 30; ++tries) {
     const tree = await dump(page);
     const chain = ancestors(tree, names);
@@ -74,7 +74,7 @@ async function click(page, spec) {
     const at = centre(target.pageRect);
     const view = chain.slice(0, -1).reverse().find((n) => n.scroll && n.pageRect && !inside(at, n.pageRect));
     if (!view) {
-      if (tries) log(`**/${spec}: ${tries} drags to bring it into view`);
+      if (tries) log(`**/${wanted}: ${tries} drags to bring it into view`);
       await page.mouse.click(at.x, at.y);
       await page.waitForTimeout(120);
       return;
@@ -88,7 +88,7 @@ async function click(page, spec) {
     await page.mouse.up();
     await page.waitForTimeout(300);
   }
-  fail(`**/${spec} never came into its list's view`);
+  fail(`**/${wanted} never came into its list's view`);
 }
 
 let shotCount = 0;
@@ -98,8 +98,8 @@ async function shot(page, folder, name) {
   log(`screenshot ${file}`);
 }
 
-function textAt(tree, spec) {
-  const hit = find(tree, spec.split('/'));
+function textAt(tree, wanted) {
+  const hit = find(tree, wanted.split('/'));
   return hit ? hit.node.text : undefined;
 }
 
