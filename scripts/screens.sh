@@ -16,10 +16,13 @@ trap 'rm -rf "$work"' EXIT
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=dummy
 shots=$(cd "$out/shots" && pwd)
 
-run() {  # run NAME: plays $work/NAME.txt on a fresh data folder
-    mkdir -p "$work/$1.data"
-    (cd "$shots" && "$OLDPWD/$bin/modavel" --headless --seed 7 --window "$window" --ads result=complete,length=0 --data-dir "$work/$1.data" \
-        --script "$work/$1.txt") >"$work/$1.log" 2>&1 || { cat "$work/$1.log" >&2; exit 1; }
+run() {  # run NAME [WxH [OPTION...]]: plays $work/NAME.txt on a fresh data folder
+    local name=$1 size=${2:-$window}
+    shift $(($# < 2 ? $# : 2))
+    mkdir -p "$work/$name.data"
+    (cd "$shots" && "$OLDPWD/$bin/modavel" --headless --seed 7 --window "$size" --ads result=complete,length=0 \
+        --data-dir "$work/$name.data" --script "$work/$name.txt" "$@") >"$work/$name.log" 2>&1 \
+        || { cat "$work/$name.log" >&2; exit 1; }
 }
 
 categories="hair dress blouses skirts pants coat shoes necklace earrings glasses hat scarf bags dogs eyebrows shadows lips"
@@ -27,6 +30,14 @@ categories="hair dress blouses skirts pants coat shoes necklace earrings glasses
 menu_to_map() {
     echo "until **/LevelPanel/Play 20s"
     echo "wait 1s"
+}
+to_dressing() {  # from the start-up advert to the first level's dressing screen
+    menu_to_map
+    echo "click **/LevelPanel/Play"
+    echo "until **/Map/Start 20s"
+    echo "click **/Map/Start"
+    echo "click **/Map/Start"
+    echo "wait 2.5s"
 }
 {
     menu_to_map
@@ -102,11 +113,6 @@ for n in $(seq 0 11); do
     run "level$n"
 done
 # A wide desktop window: the backdrop fills the bars beside the canvas.
-wide() {
-    mkdir -p "$work/wide.data"
-    (cd "$shots" && "$OLDPWD/$bin/modavel" --headless --seed 7 --window 1600x720 --ads result=complete,length=0 \
-        --data-dir "$work/wide.data" --script "$work/wide.txt") >"$work/wide.log" 2>&1 || { cat "$work/wide.log" >&2; exit 1; }
-}
 {
     menu_to_map
     echo "click **/LevelPanel/Play"
@@ -129,15 +135,10 @@ wide() {
     echo "wait 0.5s"
     echo "shot wide_lose.png window"
 } >"$work/wide.txt"
-wide
+run wide 1600x720
 # The looks panel: empty, then with long names saved.
 {
-    menu_to_map
-    echo "click **/LevelPanel/Play"
-    echo "until **/Map/Start 20s"
-    echo "click **/Map/Start"
-    echo "click **/Map/Start"
-    echo "wait 2.5s"
+    to_dressing
     echo "click **/Items/Content/dress_1"
     echo "wait 0.5s"
     echo "click **/Controls/Looks"
@@ -153,20 +154,13 @@ wide
 } >"$work/looks.txt"
 run looks
 # The camera in a small window: the picture saved is the whole 1080 x 1920 canvas.
-mkdir -p "$work/camera.data" "$work/pictures"
+mkdir -p "$work/pictures"
 {
-    menu_to_map
-    echo "click **/LevelPanel/Play"
-    echo "until **/Map/Start 20s"
-    echo "click **/Map/Start"
-    echo "click **/Map/Start"
-    echo "wait 2.5s"
+    to_dressing
     echo "click **/Controls/Camera"
     echo "wait 0.5s"
 } >"$work/camera.txt"
-(cd "$shots" && "$OLDPWD/$bin/modavel" --headless --seed 7 --window 529x940 --ads result=complete,length=0 \
-    --data-dir "$work/camera.data" --pictures-dir "$work/pictures" --script "$work/camera.txt") >"$work/camera.log" 2>&1 \
-    || { cat "$work/camera.log" >&2; exit 1; }
+run camera 529x940 --pictures-dir "$work/pictures"
 cp "$work/pictures/Modavel/Modavel.png" "$shots/camera_saved.png"
 
 sheet() {  # sheet OUT COLS SHOT...
