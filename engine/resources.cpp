@@ -89,6 +89,7 @@ class Resources::Loader : public PictureSource {
                 return true;  // the worker has it: taking it costs nothing
             if (working_ == sprite.path) return false;  // it comes at a later frame's hand-over, not by waiting
         }
+        if (!IsAtHand(sprite.path)) return false;  // drawn once its bytes have come, never waited for
         if (drawBudget_ == 0) return true;
         const long long cost = static_cast<long long>(sprite.rect.width) * sprite.rect.height;
         if (drawnPixels_ > 0 && drawnPixels_ + cost > drawBudget_) return false;
@@ -97,6 +98,9 @@ class Resources::Loader : public PictureSource {
     }
     void SetDrawBudget(long long pixels) { drawBudget_ = pixels; }
     long long DrawBudget() const { return drawBudget_; }
+    void SetAtHand(AtHand a) { atHand_ = std::move(a); }
+    const AtHand& atHand() const { return atHand_; }
+    bool IsAtHand(const std::string& path) const { return !atHand_ || atHand_(FileOf(path)); }
     void NewFrame() { drawnPixels_ = 0; }
 
     void Fail(const std::string& path, const std::string& why) {
@@ -180,6 +184,7 @@ class Resources::Loader : public PictureSource {
     const Decoder decoder_;
     std::set<std::string> undecodable_;  // logged once, never tried again
     long long drawBudget_ = 0, drawnPixels_ = 0;  // main thread only
+    Resources::AtHand atHand_;                    // main thread only
 
     std::mutex m_;
     std::condition_variable cv_;
@@ -201,15 +206,19 @@ void Resources::SetRoot(std::filesystem::path root) {
     ReleaseAll();
     loader_->Stop();
     const long long budget = loader_->DrawBudget();
+    auto atHand = loader_->atHand();
     loader_ = std::make_shared<Loader>(std::move(root), loader_->decoder(), std::set<std::string>{});
     loader_->SetDrawBudget(budget);
+    loader_->SetAtHand(std::move(atHand));
 }
 
 void Resources::SetDecoder(Decoder d) {
     loader_->Stop();
     const long long budget = loader_->DrawBudget();
+    auto atHand = loader_->atHand();
     loader_ = std::make_shared<Loader>(loader_->root(), std::move(d), loader_->undecodable());
     loader_->SetDrawBudget(budget);
+    loader_->SetAtHand(std::move(atHand));
 }
 
 void Resources::SetDrawDecodeBudget(long long pixels) {
@@ -218,6 +227,8 @@ void Resources::SetDrawDecodeBudget(long long pixels) {
 }
 
 void Resources::SetHeaderReader(HeaderReader r) { headerReader_ = std::move(r); }
+
+void Resources::SetAtHand(AtHand a) { loader_->SetAtHand(std::move(a)); }
 
 std::optional<std::filesystem::path> Resources::FileFor(const std::string& path) const {
     if (path.empty()) return std::nullopt;
@@ -292,6 +303,7 @@ void Resources::InstallHook() {
         auto& res = engine.Service<Resources>();
         res.loader_->NewFrame();
         res.TakeDecoded();
+        res.QueueArrived();
         if (res.wanted_.empty()) return;
         // Held for the scene that loads next: let go once its first frame (where it takes what it shows) is over.
         if (engine.BuildingSceneId() == res.heldScene_) return;
@@ -299,6 +311,7 @@ void Resources::InstallHook() {
             res.releaseAfterFrame_ = engine.FrameCount() + 1;
         } else if (engine.FrameCount() >= res.releaseAfterFrame_) {
             res.wanted_.clear();
+            res.arriving_.clear();
             res.held_.clear();
             res.loader_->Keep({});
         }
@@ -318,14 +331,28 @@ void Resources::Prefetch(const std::vector<std::string>& paths) {
     loader_->Keep(wanted_);
     if (!loader_->decoder()) return;
     std::vector<std::string> jobs;
+    arriving_.clear();
     for (const auto& p : wanted_) {
         if (loader_->undecodable().count(p)) continue;
         if (auto sprite = Alive(p); sprite && (sprite->picture || sprite->DecodeFailed())) {
             held_[p] = sprite;
             continue;
         }
-        jobs.push_back(p);
+        // Asking starts the file on its way; the worker would otherwise wait on it (and hold up the main
+        // thread, which a page's worker reads its files through).
+        (loader_->IsAtHand(p) ? jobs : arriving_).push_back(p);
     }
+    loader_->Queue(jobs);
+}
+
+void Resources::QueueArrived() {
+    if (arriving_.empty()) return;
+    std::vector<std::string> jobs;
+    std::erase_if(arriving_, [&](const std::string& p) {
+        if (!loader_->IsAtHand(p)) return false;
+        jobs.push_back(p);
+        return true;
+    });
     loader_->Queue(jobs);
 }
 
@@ -394,6 +421,7 @@ void Resources::ReleaseAll() {
     recent_.clear();
     held_.clear();
     wanted_.clear();
+    arriving_.clear();
     loader_->Keep({});
 }
 

@@ -39,6 +39,9 @@ class Resources : public Service {
     };
     using HeaderReader =
         std::function<std::optional<PictureSize>(const std::filesystem::path&, std::string* error)>;
+    // Whether a file's bytes are at hand; false means the platform has started bringing them (a page fetches
+    // its files when first wanted) and asks again later. Called on the main thread only.
+    using AtHand = std::function<bool(const std::filesystem::path&)>;
 
     // The recent set: at most this many sprites and this many pixel bytes.
     static constexpr std::size_t kRecentCount = 8;
@@ -58,6 +61,10 @@ class Resources : public Service {
     void SetDecoder(Decoder d);
     // The platform layer installs the header reader too; without one LazySprite decodes at once.
     void SetHeaderReader(HeaderReader r);
+    // Where files arrive over time (the browser), drawing and decoding ahead wait for a picture's bytes
+    // instead of reading it in place: a sprite whose file is not at hand is `Waiting()` and drawn a later
+    // frame, and a decode ahead is queued once its file is there. Without it every file is at hand.
+    void SetAtHand(AtHand a);
 
     SpritePtr LoadSprite(const std::string& path);
     // The path's sprite with its pixels left for later; the same sprite LoadSprite gives while it lives.
@@ -111,6 +118,8 @@ class Resources : public Service {
     void Touch(const std::string& path, const SpritePtr& sprite);
     void DropExpired();
     void InstallHook();
+    // Queues the wanted paths whose files have come since Prefetch asked for them.
+    void QueueArrived();
 
     std::shared_ptr<Loader> loader_;
     HeaderReader headerReader_;
@@ -119,6 +128,7 @@ class Resources : public Service {
     // Pictures decoded ahead, held for the next scene; the scene that was current when they were asked for.
     std::map<std::string, SpritePtr> held_;
     std::vector<std::string> wanted_;
+    std::vector<std::string> arriving_;  // wanted, their files not at hand yet
     int heldScene_ = 0;
     std::uint64_t releaseAfterFrame_ = 0;
     bool hooked_ = false;
