@@ -50,13 +50,16 @@ async function main() {
   await click(page, 'Map/Start');
   await page.waitForTimeout(300);
   await page.evaluate(() => window.modavel.frameTimes());
-  const fetched = await page.evaluate(() => (window.modavel.fetchedBytes ? window.modavel.fetchedBytes() : 0));
+  const fetched = await page.evaluate(() => window.modavel.fetchedBytes());
+  const readBefore = (await page.evaluate(() => window.modavel.syncReads())).length;
   await click(page, 'Map/Start');
   await page.waitForTimeout(4000);  // the wardrobe opens on "dress", with its scroll hint
   const opening = await page.evaluate(() => window.modavel.frameTimes());
-  const more = (await page.evaluate(() => (window.modavel.fetchedBytes ? window.modavel.fetchedBytes() : 0))) - fetched;
+  const more = (await page.evaluate(() => window.modavel.fetchedBytes())) - fetched;
+  const inPlace = (await page.evaluate(() => window.modavel.syncReads())).slice(readBefore);
   log(`opening the wardrobe fetched ${mb(more)} of pictures; its longest frame ${opening.longestMs.toFixed(1)} ms, ` +
-      `mean ${opening.meanMs.toFixed(2)} ms over ${opening.frames} frames`);
+      `mean ${opening.meanMs.toFixed(2)} ms over ${opening.frames} frames; ${inPlace.length} files read in place` +
+      (inPlace.length ? `: ${inPlace.slice(0, 8).join(', ')}${inPlace.length > 8 ? ', ...' : ''}` : ''));
   await page.waitForTimeout(5000);
   const f = await page.evaluate(() => window.modavel.frameTimes());
   log(`dressing frame with "dress" open: mean ${f.meanMs.toFixed(2)} ms, longest ${f.longestMs.toFixed(2)} ms ` +
@@ -75,6 +78,8 @@ async function main() {
     const m = await memory(page);
     if (m.js + m.wasm > peak.js + peak.wasm) peak = m;
   }
+  const reads = await page.evaluate(() => window.modavel.syncReads());
+  log(`files read in place since the page opened: ${reads.length} (${reads.join(', ')})`);
   log(`peak memory after opening the categories: JS heap ${mb(peak.js)} + wasm ${mb(peak.wasm)} = ` +
       `${mb(peak.js + peak.wasm)}`);
   await browser.close();
