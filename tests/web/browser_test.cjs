@@ -177,7 +177,9 @@ async function main() {
     // Escape is the game's back key (the map goes back to the start panel); the browser's history back is not.
     await page.keyboard.press('Escape');
     await until(page, 'Play');
-    await click(page, 'Settings');
+    // The gear by its panel: the settings card is named Settings too and stays active under the level panel
+    // while that panel's entrance runs.
+    await click(page, 'LevelPanel/Settings');
     await until(page, 'SettingsBack');
     // A history entry inside the page, so the browser's back stays on it (before it, back would leave the page).
     const at = await page.evaluate(() => {
