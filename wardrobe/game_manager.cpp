@@ -308,10 +308,24 @@ void GameManager::OnShowCategory(CategoryButton* button) {
 }
 
 void GameManager::ShowCategory(const std::string& c) {
-    for (auto& b : clothButtons)
-        if (b) Object::Destroy(&b->object());
+    // The buttons of the list before are given this list's items, set back to how a copy of the template
+    // starts: making and removing every button was most of the time a long list took to open.
+    std::vector<ClothButton*> spare;
+    Object* list = clothButtonTemplate ? clothButtonTemplate->object().parent() : nullptr;
+    for (auto& b : clothButtons) {
+        if (!b) continue;
+        if (list && b->object().parent() == list && !b->object().IsPendingDestroy())
+            spare.push_back(b.get());
+        else
+            Object::Destroy(&b->object());
+    }
     clothButtons.clear();
+    std::size_t reused = 0;
+    const auto removeSpare = [&] {
+        for (std::size_t i = reused; i < spare.size(); ++i) Object::Destroy(&spare[i]->object());
+    };
     if (!clothButtonTemplate) {
+        removeSpare();
         Log::Error("No item button template; category " + c + " cannot open");
         return;
     }
@@ -325,9 +339,15 @@ void GameManager::ShowCategory(const std::string& c) {
     }
     for (const auto& item : clothes) {
         if (item->categoryName != c) continue;
-        Object* copy = Object::Instantiate(tmpl, tmpl.parent());
+        ClothButton* button = nullptr;
+        if (reused < spare.size()) {
+            button = spare[reused++];
+            button->Reuse(*clothButtonTemplate);
+        } else {
+            button = Object::Instantiate(tmpl, tmpl.parent())->GetComponent<ClothButton>();
+        }
+        Object* copy = &button->object();
         copy->SetName(item->id);
-        auto* button = copy->GetComponent<ClothButton>();
         button->Init(item);
         clothButtons.emplace_back(button);
         if (rewards && rewards->IsObjectInDailyReward(item->id) && !Contains(granted, item->id)) {
@@ -338,6 +358,7 @@ void GameManager::ShowCategory(const std::string& c) {
             button->Show();
         }
     }
+    removeSpare();
 
     auto sorted = clothButtons;
     std::stable_sort(sorted.begin(), sorted.end(),
