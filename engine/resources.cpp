@@ -104,13 +104,26 @@ class Resources::Loader : public PictureSource {
     }
 
     // Worker side: decodes the paths in order, each once.
-    void Queue(const std::vector<std::string>& paths) {
+    // `first`: before what is queued already, in their order.
+    void Queue(const std::vector<std::string>& paths, bool first = false) {
         std::lock_guard lock(m_);
         if (stop_) return;
+        std::size_t at = 0;  // where the next of `first` goes
         for (const auto& p : paths) {
-            const bool known = p == working_ || std::find(queue_.begin(), queue_.end(), p) != queue_.end() ||
-                               std::any_of(done_.begin(), done_.end(), [&](const Done& d) { return d.path == p; });
-            if (!known) queue_.push_back(p);
+            if (p == working_ ||
+                std::any_of(done_.begin(), done_.end(), [&](const Done& d) { return d.path == p; }))
+                continue;
+            const auto it = std::find(queue_.begin(), queue_.end(), p);
+            if (!first) {
+                if (it == queue_.end()) queue_.push_back(p);
+                continue;
+            }
+            if (it != queue_.end()) {
+                const auto i = static_cast<std::size_t>(it - queue_.begin());
+                if (i < at) continue;  // one of these, already placed
+                queue_.erase(it);
+            }
+            queue_.insert(queue_.begin() + static_cast<std::ptrdiff_t>(at++), p);
         }
         if (queue_.empty() || running_) return;
         if (thread_.joinable()) thread_.join();  // a finished run
@@ -292,6 +305,11 @@ void Resources::InstallHook() {
         auto& res = engine.Service<Resources>();
         res.loader_->NewFrame();
         res.TakeDecoded();
+        if (!res.soon_.empty() && engine.FrameCount() >= res.soonUntilFrame_) {
+            res.soon_.clear();
+            res.soonHeld_.clear();
+            res.loader_->Keep(res.wanted_);
+        }
         if (res.wanted_.empty()) return;
         // Held for the scene that loads next: let go once its first frame (where it takes what it shows) is over.
         if (engine.BuildingSceneId() == res.heldScene_) return;
@@ -300,7 +318,7 @@ void Resources::InstallHook() {
         } else if (engine.FrameCount() >= res.releaseAfterFrame_) {
             res.wanted_.clear();
             res.held_.clear();
-            res.loader_->Keep({});
+            res.loader_->Keep(res.soon_);
         }
     });
 }
@@ -315,18 +333,44 @@ void Resources::Prefetch(const std::vector<std::string>& paths) {
     std::erase_if(held_, [&](const auto& entry) {
         return std::find(wanted_.begin(), wanted_.end(), entry.first) == wanted_.end();
     });
-    loader_->Keep(wanted_);
+    loader_->Keep(AllWanted());
     if (!loader_->decoder()) return;
+    loader_->Queue(JobsFor(wanted_, held_));
+}
+
+void Resources::PrefetchSoon(const std::vector<std::string>& paths) {
+    InstallHook();
+    soon_.clear();
+    for (const auto& p : paths)
+        if (std::find(soon_.begin(), soon_.end(), p) == soon_.end() && FileFor(p)) soon_.push_back(p);
+    soonUntilFrame_ = Engine::Get().FrameCount() + kSoonFrames;
+    std::erase_if(soonHeld_, [&](const auto& entry) {
+        return std::find(soon_.begin(), soon_.end(), entry.first) == soon_.end();
+    });
+    loader_->Keep(AllWanted());
+    if (!loader_->decoder()) return;
+    loader_->Queue(JobsFor(soon_, soonHeld_), true);
+}
+
+std::vector<std::string> Resources::AllWanted() const {
+    auto all = wanted_;
+    for (const auto& p : soon_)
+        if (std::find(all.begin(), all.end(), p) == all.end()) all.push_back(p);
+    return all;
+}
+
+std::vector<std::string> Resources::JobsFor(const std::vector<std::string>& paths,
+                                            std::map<std::string, SpritePtr>& held) {
     std::vector<std::string> jobs;
-    for (const auto& p : wanted_) {
+    for (const auto& p : paths) {
         if (loader_->undecodable().count(p)) continue;
         if (auto sprite = Alive(p); sprite && (sprite->picture || sprite->DecodeFailed())) {
-            held_[p] = sprite;
+            held[p] = sprite;
             continue;
         }
         jobs.push_back(p);
     }
-    loader_->Queue(jobs);
+    return jobs;
 }
 
 std::vector<std::string> Resources::Prefetched() const { return wanted_; }
@@ -335,7 +379,9 @@ void Resources::WaitForDecodeAhead() { loader_->WaitIdle(); }
 
 void Resources::TakeDecoded() {
     for (auto& done : loader_->TakeDone()) {
-        if (std::find(wanted_.begin(), wanted_.end(), done.path) == wanted_.end()) continue;
+        const bool wanted = std::find(wanted_.begin(), wanted_.end(), done.path) != wanted_.end();
+        const bool soon = std::find(soon_.begin(), soon_.end(), done.path) != soon_.end();
+        if (!wanted && !soon) continue;
         if (!done.picture) {
             loader_->Fail(done.path, done.error);
             continue;
@@ -354,7 +400,8 @@ void Resources::TakeDecoded() {
             DropExpired();
             cache_[done.path] = sprite;
         }
-        held_[done.path] = sprite;
+        if (wanted) held_[done.path] = sprite;
+        if (soon) soonHeld_[done.path] = sprite;
     }
 }
 
@@ -394,6 +441,8 @@ void Resources::ReleaseAll() {
     recent_.clear();
     held_.clear();
     wanted_.clear();
+    soon_.clear();
+    soonHeld_.clear();
     loader_->Keep({});
 }
 

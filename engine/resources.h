@@ -71,6 +71,13 @@ class Resources : public Service {
     void Prefetch(const std::vector<std::string>& paths);
     // Paths held or being decoded ahead now.
     std::vector<std::string> Prefetched() const;
+    // Decodes these ahead too, before what Prefetch asked for and beside it (its list stays as it is): for
+    // what a screen shows in a moment, such as an item list about to open. The list replaces the previous
+    // one of this kind and is let go kSoonFrames frames after it was asked for; by then what shows it holds
+    // its own pictures.
+    void PrefetchSoon(const std::vector<std::string>& paths);
+    std::vector<std::string> PrefetchedSoon() const { return soon_; }
+    static constexpr std::uint64_t kSoonFrames = 120;
     // Hands over what the worker has finished; the frame hook calls it, tests may too.
     void TakeDecoded();
     // Blocks until the worker has nothing queued or under way. For tests that step frames faster than real
@@ -111,6 +118,10 @@ class Resources : public Service {
     void Touch(const std::string& path, const SpritePtr& sprite);
     void DropExpired();
     void InstallHook();
+    // Both lists' paths: what the worker keeps.
+    std::vector<std::string> AllWanted() const;
+    // Holds the decoded ones among `paths` in `held`; the others are queued for the worker.
+    std::vector<std::string> JobsFor(const std::vector<std::string>& paths, std::map<std::string, SpritePtr>& held);
 
     std::shared_ptr<Loader> loader_;
     HeaderReader headerReader_;
@@ -119,6 +130,10 @@ class Resources : public Service {
     // Pictures decoded ahead, held for the next scene; the scene that was current when they were asked for.
     std::map<std::string, SpritePtr> held_;
     std::vector<std::string> wanted_;
+    // The short-lived list and its pictures, and the frame it goes at.
+    std::vector<std::string> soon_;
+    std::map<std::string, SpritePtr> soonHeld_;
+    std::uint64_t soonUntilFrame_ = 0;
     int heldScene_ = 0;
     std::uint64_t releaseAfterFrame_ = 0;
     bool hooked_ = false;

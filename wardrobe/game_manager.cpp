@@ -307,6 +307,44 @@ void GameManager::OnShowCategory(CategoryButton* button) {
     PlayClick();
 }
 
+namespace {
+
+// Locked items before free ones, each in catalogue order: the list shows them the other way round.
+bool LockedBeforeFree(const ClothingItemPtr& a, const ClothingItemPtr& b) { return !a->unlocked && b->unlocked; }
+
+// The buttons an opening list shows: 260 wide and 40 apart in the 1080 wide strip show three and a half, and
+// one more is drawn as soon as the list moves.
+constexpr std::size_t kFirstShown = 5;
+
+}  // namespace
+
+bool GameManager::HeldForDailyReward(const std::string& id) {
+    const DailyRewardService* rewards = DailyRewardService::Instance.get();
+    if (!rewards && !saidNoDailyRewards_) {
+        Log::Info("No daily reward list in this scene; no item is held back for it");
+        saidNoDailyRewards_ = true;
+    }
+    return rewards && rewards->IsObjectInDailyReward(id) && !Contains(SaveManager::AccessoryNames(), id);
+}
+
+void GameManager::OnPressCategory(CategoryButton* button) {
+    if (!button || !button->category || CurrentCategory() == button->category->name) return;
+    PrefetchCategory(button->category->name);
+}
+
+void GameManager::PrefetchCategory(const std::string& c) {
+    std::vector<ClothingItemPtr> shown;
+    for (const auto& item : clothes)
+        if (item->categoryName == c && !HeldForDailyReward(item->id) && !(item->present && !item->unlocked))
+            shown.push_back(item);
+    std::stable_sort(shown.begin(), shown.end(), LockedBeforeFree);
+    const ClothImage* slot = SlotFor(c);
+    std::vector<std::string> paths;
+    for (auto it = shown.rbegin(); it != shown.rend() && paths.size() < kFirstShown; ++it)
+        paths.push_back(СlothingItem::ButtonPath(c, (*it)->id, slot && slot->currentCloth == *it));
+    engine::Resources::Get().PrefetchSoon(paths);
+}
+
 void GameManager::ShowCategory(const std::string& c) {
     // The buttons of the list before are given this list's items, set back to how a copy of the template
     // starts: making and removing every button was most of the time a long list took to open.
@@ -331,12 +369,6 @@ void GameManager::ShowCategory(const std::string& c) {
     }
 
     Object& tmpl = clothButtonTemplate->object();
-    const auto& granted = SaveManager::AccessoryNames();
-    const DailyRewardService* rewards = DailyRewardService::Instance.get();
-    if (!rewards && !saidNoDailyRewards_) {
-        Log::Info("No daily reward list in this scene; no item is held back for it");
-        saidNoDailyRewards_ = true;
-    }
     for (const auto& item : clothes) {
         if (item->categoryName != c) continue;
         ClothButton* button = nullptr;
@@ -350,7 +382,7 @@ void GameManager::ShowCategory(const std::string& c) {
         copy->SetName(item->id);
         button->Init(item);
         clothButtons.emplace_back(button);
-        if (rewards && rewards->IsObjectInDailyReward(item->id) && !Contains(granted, item->id)) {
+        if (HeldForDailyReward(item->id)) {
             copy->SetActive(false);
             button->Hide();
         } else {
@@ -362,7 +394,7 @@ void GameManager::ShowCategory(const std::string& c) {
 
     auto sorted = clothButtons;
     std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const auto& a, const auto& b) { return !a->cloth->unlocked && b->cloth->unlocked; });
+                     [](const auto& a, const auto& b) { return LockedBeforeFree(a->cloth, b->cloth); });
     // As SetAsFirstSibling on each in turn would leave them (the last one first), in one pass.
     if (Object* parent = tmpl.parent()) {
         std::vector<Object*> front;

@@ -351,6 +351,31 @@ TEST_F(LazyResourcesTest, PicturesDecodedAheadAreHandedOverAndHeldUntilTheNextSc
     EXPECT_TRUE(shown->picture);  // a sprite held elsewhere keeps its pixels
 }
 
+TEST_F(LazyResourcesTest, AShortLivedListIsHeldBesideTheOtherAndGoesAfterItsFrames) {
+    for (const char* name : {"outfit_1", "outfit_2", "item_1", "item_2"}) File(name);
+    res().Prefetch({"outfit_1", "outfit_2"});
+    res().PrefetchSoon({"item_1", "item_2", "missing"});
+    EXPECT_EQ(res().PrefetchedSoon(), (std::vector<std::string>{"item_1", "item_2"}));
+    ASSERT_TRUE(StepUntilDecoded({"outfit_1", "outfit_2", "item_1", "item_2"}));
+    for (const char* p : {"outfit_1", "outfit_2", "item_1", "item_2"}) EXPECT_EQ(Decodes(p), 1) << p;
+
+    // Neither list drops the other; a new short list replaces only the short one.
+    res().Prefetch({"outfit_1", "outfit_2"});
+    res().PrefetchSoon({"item_2"});
+    EXPECT_FALSE(res().IsLoaded("item_1"));
+    EXPECT_TRUE(res().IsDecoded("item_2"));
+    EXPECT_TRUE(res().IsDecoded("outfit_1"));
+    EXPECT_EQ(res().Prefetched(), (std::vector<std::string>{"outfit_1", "outfit_2"}));
+
+    world.Step(static_cast<int>(engine::Resources::kSoonFrames) - 1);
+    EXPECT_TRUE(res().IsDecoded("item_2"));
+    world.Step();
+    EXPECT_TRUE(res().PrefetchedSoon().empty());
+    EXPECT_FALSE(res().IsLoaded("item_2"));
+    EXPECT_TRUE(res().IsDecoded("outfit_2"));
+    EXPECT_EQ(Decodes("item_2"), 1);
+}
+
 TEST_F(LazyResourcesTest, ASpriteAskingForPixelsTheWorkerIsDecodingTakesThemInsteadOfDecodingAgain) {
     for (const char* name : {"slow_1", "slow_2", "slow_3"}) File(name);
     res().Prefetch({"slow_1", "slow_2", "slow_3"});
