@@ -95,6 +95,22 @@ class Resources::Loader : public PictureSource {
         drawnPixels_ += cost;
         return true;
     }
+    bool DecodeAhead(const Sprite& sprite) override {
+        // Without a draw budget draws decode what they show at once, and nothing may take the worker's result.
+        if (drawBudget_ == 0 || !decoder_ || sprite.path.empty() || undecodable_.count(sprite.path)) return false;
+        {
+            std::lock_guard lock(m_);
+            if (stop_) return false;
+            forDraw_.insert(sprite.path);
+        }
+        Queue({sprite.path}, true);
+        return true;
+    }
+    // Whether the path was asked for by DecodeAhead; it is asked for no longer.
+    bool TakeForDraw(const std::string& path) {
+        std::lock_guard lock(m_);
+        return forDraw_.erase(path) > 0;
+    }
     void SetDrawBudget(long long pixels) { drawBudget_ = pixels; }
     long long DrawBudget() const { return drawBudget_; }
     void NewFrame() { drawnPixels_ = 0; }
@@ -131,9 +147,11 @@ class Resources::Loader : public PictureSource {
         thread_ = std::thread([this] { Run(); });
     }
 
-    // Drops waiting and finished work for paths not in `keep`.
+    // Drops waiting and finished work for paths not in `keep` (nor asked for by a draw).
     void Keep(const std::vector<std::string>& keep) {
-        const auto kept = [&](const std::string& p) { return std::find(keep.begin(), keep.end(), p) != keep.end(); };
+        const auto kept = [&](const std::string& p) {
+            return std::find(keep.begin(), keep.end(), p) != keep.end() || forDraw_.count(p);
+        };
         std::lock_guard lock(m_);
         std::erase_if(queue_, [&](const std::string& p) { return !kept(p); });
         std::erase_if(done_, [&](const Done& d) { return !kept(d.path); });
@@ -198,6 +216,7 @@ class Resources::Loader : public PictureSource {
     std::condition_variable cv_;
     std::deque<std::string> queue_;
     std::string working_;
+    std::set<std::string> forDraw_;  // asked for by DecodeAhead
     std::vector<Done> done_;
     std::thread thread_;
     bool running_ = false;
@@ -381,13 +400,15 @@ void Resources::TakeDecoded() {
     for (auto& done : loader_->TakeDone()) {
         const bool wanted = std::find(wanted_.begin(), wanted_.end(), done.path) != wanted_.end();
         const bool soon = std::find(soon_.begin(), soon_.end(), done.path) != soon_.end();
-        if (!wanted && !soon) continue;
+        const bool forDraw = loader_->TakeForDraw(done.path);
+        if (!wanted && !soon && !forDraw) continue;
         if (!done.picture) {
             loader_->Fail(done.path, done.error);
             continue;
         }
-        auto pic = std::make_shared<const Picture>(std::move(*done.picture));
         auto sprite = Alive(done.path);
+        if (!wanted && !soon && !sprite) continue;  // the draw that asked for it is gone
+        auto pic = std::make_shared<const Picture>(std::move(*done.picture));
         if (sprite) {
             if (!sprite->picture && !sprite->DecodeFailed() && sprite->rect.width == pic->width() &&
                 sprite->rect.height == pic->height())

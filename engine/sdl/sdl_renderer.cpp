@@ -588,7 +588,7 @@ const SdlRenderer::Scaled* SdlRenderer::ScaledFor(const SpritePtr& sprite, Cache
     // Scaled once through a render target from the picture's own texture, with the linear filter a scaled
     // copy would use, so no copy of the pixels is needed on this side.
     SDL_Renderer* r = device_->renderer;
-    if (!base.texture && !MayDecodeAgain(*sprite)) {
+    if (!base.texture && !MayDecodeAgain(*sprite, base)) {
         incomplete_ = true;
         return nullptr;
     }
@@ -714,9 +714,10 @@ void SdlRenderer::DrawSprite(const SpritePtr& sprite, const Affine& transform, R
             return;
         }
     // A picture shown only through its window-size texture for a while lost its own; make it again. Its
-    // pixels decode again within the frame's share of decoding (a whole outfit shown at a new size would
-    // otherwise decode in one frame); meanwhile it is drawn stretched from its texture of another size.
-    if (!base->texture && !MayDecodeAgain(*sprite)) {
+    // pixels decode again off this thread, or within the frame's share of decoding (a whole outfit shown at a
+    // new size would otherwise decode in one frame); meanwhile it is drawn stretched from its texture of
+    // another size.
+    if (!base->texture && !MayDecodeAgain(*sprite, *base)) {
         incomplete_ = true;
         if (upright && w > 0 && h > 0) CopyStandIn(*sprite, *base, p.dst, w, h, tint, sx, sy, blend == SDL_BLENDMODE_BLEND);
         return;
@@ -747,8 +748,17 @@ void SdlRenderer::DrawSprite(const SpritePtr& sprite, const Affine& transform, R
 // Copied 1:1 to the window pixels it was made for, counted from where the whole picture's copy would start:
 // the software renderer truncates that start to a whole pixel itself; a GL one would filter it again at a
 // fraction of a pixel, so it is given whole pixels.
-bool SdlRenderer::MayDecodeAgain(Sprite& sprite) {
-    return sprite.picture || !sprite.source || sprite.DecodeFailed() || sprite.source->MayDecodeForDraw(sprite);
+bool SdlRenderer::MayDecodeAgain(Sprite& sprite, const Cached& base) {
+    if (sprite.picture || !sprite.source || sprite.DecodeFailed()) return true;
+    // While it has a stand-in, the worker decodes it and this thread only draws.
+    if (HasStandIn(sprite, base) && sprite.source->DecodeAhead(sprite)) return false;
+    return sprite.source->MayDecodeForDraw(sprite);
+}
+
+bool SdlRenderer::HasStandIn(const Sprite& sprite, const Cached& base) const {
+    return std::any_of(base.scaledSizes.begin(), base.scaledSizes.end(), [&](const auto& size) {
+        return scaled_.count(ScaledKey{sprite.id, size.first, size.second}) > 0;
+    });
 }
 
 void SdlRenderer::CopyStandIn(const Sprite& sprite, const Cached& base, const SDL_FRect& dst, int w, int h,

@@ -323,6 +323,25 @@ TEST_F(LazyResourcesTest, DrawingDecodesNoMoreThanItsBudgetAFrameAndShowsTheRest
     EXPECT_EQ(shown().size(), 7u);
 }
 
+// A draw that finds a picture's pixels gone (its texture was let go) has the worker decode them again: they
+// reach the sprite at a later frame, and a new list decoded ahead does not drop them. Without a draw budget
+// the draw decodes them itself.
+TEST_F(LazyResourcesTest, PixelsADrawAsksForAgainAreDecodedAheadAndGivenToTheSprite) {
+    res().SetDrawDecodeBudget(250);
+    File("worn", 10, 10);
+    auto sprite = res().LazySprite("worn");
+    ASSERT_TRUE(sprite->Pixels());
+    sprite->DropPixels(false);
+    ASSERT_TRUE(sprite->source->DecodeAhead(*sprite));
+    res().Prefetch({});
+    EXPECT_TRUE(StepUntilDecoded({"worn"}));
+    EXPECT_EQ(Decodes("worn"), 2);
+
+    res().SetDrawDecodeBudget(0);
+    sprite->DropPixels(false);
+    EXPECT_FALSE(sprite->source->DecodeAhead(*sprite));
+}
+
 TEST_F(LazyResourcesTest, PicturesDecodedAheadAreHandedOverAndHeldUntilTheNextSceneHasStarted) {
     auto shown = res().LazySprite(File("bg_1"));
     File("bg_2");
