@@ -374,7 +374,7 @@ int Run(const Options& options) {
             frameLog.Write(frames, std::chrono::duration<double, std::milli>(shown - pace.LastShown()).count(),
                            std::chrono::duration<double, std::milli>(spent).count(),
                            engine.SceneName(engine.ActiveSceneBuildIndex()));
-        pace.Shown(!platform->renderer().LastFrameSkipped(), shown);
+        pace.Shown(!platform->renderer().LastFrameSkipped(), presenting, shown);
         if (engine.QuitRequested()) {
             closedBy = "quit";
             return false;

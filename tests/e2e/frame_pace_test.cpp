@@ -48,28 +48,49 @@ TEST(FramePace, AFrameDrawnAfterUndrawnOnesIsShownAtOnce) {
         const auto wait = pace.Before(false, at + milliseconds(1));
         ASSERT_EQ(wait.hold, Hold::kEvents);
         at = wait.until;
-        pace.Shown(false, at);
+        pace.Shown(false, at, at);
     }
     // Each undrawn frame paces from the one before, a drawn one from the last drawn frame, long past.
     EXPECT_EQ(pace.LastShown(), at);
     EXPECT_EQ(pace.Before(true, at + milliseconds(1)).hold, Hold::kNone);
     // Woken early by a click 5 ms after the last drawn frame: the answer still keeps the 60-a-second pace.
     FramePace woken(kStart);
-    woken.Shown(false, kStart + milliseconds(5));
+    woken.Shown(false, kStart + milliseconds(5), kStart + milliseconds(5));
     const auto wait = woken.Before(true, kStart + milliseconds(7));
     EXPECT_EQ(wait.hold, Hold::kSleep);
     EXPECT_EQ(wait.until, kStart + FramePace::kFrame);
 }
 
-TEST(FramePace, SteadyDrawnFramesPaceFromEachPresent) {
-    FramePace pace(kStart);
-    auto shown = kStart;
-    for (int i = 0; i < 4; ++i) {
-        const auto wait = pace.Before(true, shown + milliseconds(2));
-        ASSERT_EQ(wait.hold, Hold::kSleep);
-        EXPECT_EQ(wait.until - shown, FramePace::kFrame);
-        shown = wait.until + milliseconds(1);  // the present itself takes a moment
-        pace.Shown(true, shown);
+// Frames are paced from the start of each present: a present that takes longer than a frame is followed by
+// the next frame at once, not by a frame's sleep.
+TEST(FramePace, DrawnFramesPaceFromTheStartOfEachPresent) {
+    struct Case {
+        const char* what;
+        milliseconds present;
+        Hold hold;
+    };
+    const Case cases[] = {
+        {"a quick present", milliseconds(1), Hold::kSleep},
+        {"a present of most of a frame", milliseconds(14), Hold::kSleep},
+        {"a present longer than a frame", milliseconds(18), Hold::kNone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FramePace pace(kStart);
+        auto presenting = kStart;
+        for (int i = 0; i < 4; ++i) {
+            const auto shown = presenting + c.present;
+            pace.Shown(true, presenting, shown);
+            const auto worked = shown + milliseconds(1);
+            const auto wait = pace.Before(true, worked);
+            ASSERT_EQ(wait.hold, c.hold) << i;
+            if (wait.hold == Hold::kSleep) {
+                EXPECT_EQ(wait.until - presenting, FramePace::kFrame);
+                presenting = wait.until;
+            } else {
+                presenting = worked;
+            }
+        }
     }
 }
 
