@@ -719,7 +719,8 @@ void SdlRenderer::DrawSprite(const SpritePtr& sprite, const Affine& transform, R
     // another size.
     if (!base->texture && !MayDecodeAgain(*sprite, *base)) {
         incomplete_ = true;
-        if (upright && w > 0 && h > 0) CopyStandIn(*sprite, *base, p.dst, w, h, tint, sx, sy, blend == SDL_BLENDMODE_BLEND);
+        if (upright && w > 0 && h > 0)
+            CopyStandIn(*sprite, *base, p.dst, w, h, tint, sx, sy, blend == SDL_BLENDMODE_BLEND);
         return;
     }
     if (!base->texture && !(base->texture = Upload(*sprite, *base))) return;
@@ -745,9 +746,6 @@ void SdlRenderer::DrawSprite(const SpritePtr& sprite, const Affine& transform, R
     DrawTexture(base->texture, transform, over, tint, partFill, part.height);
 }
 
-// Copied 1:1 to the window pixels it was made for, counted from where the whole picture's copy would start:
-// the software renderer truncates that start to a whole pixel itself; a GL one would filter it again at a
-// fraction of a pixel, so it is given whole pixels.
 bool SdlRenderer::MayDecodeAgain(Sprite& sprite, const Cached& base) {
     if (sprite.picture || !sprite.source || sprite.DecodeFailed()) return true;
     // While it has a stand-in, the worker decodes it and this thread only draws.
@@ -780,6 +778,9 @@ void SdlRenderer::CopyStandIn(const Sprite& sprite, const Cached& base, const SD
     }
 }
 
+// Copied 1:1 to the window pixels it was made for, counted from where the whole picture's copy would start:
+// the software renderer truncates that start to a whole pixel itself; a GL one would filter it again at a
+// fraction of a pixel, so it is given whole pixels.
 void SdlRenderer::CopyScaled(const Scaled& scaled, const SDL_FRect& dst, Color tint, float sx, float sy) {
     SDL_Texture* t = scaled.texture;
     SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
