@@ -89,6 +89,7 @@ class Resources::Loader : public PictureSource {
                 return true;  // the worker has it: taking it costs nothing
             if (working_ == sprite.path) return false;  // it comes at a later frame's hand-over, not by waiting
         }
+        if (!IsAtHand(sprite.path)) return false;  // drawn once its bytes have come, never waited for
         if (drawBudget_ == 0) return true;
         const long long cost = static_cast<long long>(sprite.rect.width) * sprite.rect.height;
         if (drawnPixels_ > 0 && drawnPixels_ + cost > drawBudget_) return false;
@@ -97,7 +98,9 @@ class Resources::Loader : public PictureSource {
     }
     bool DecodeAhead(const Sprite& sprite) override {
         // Without a draw budget draws decode what they show at once, and nothing may take the worker's result.
-        if (drawBudget_ == 0 || !decoder_ || sprite.path.empty() || undecodable_.count(sprite.path)) return false;
+        if (drawBudget_ == 0 || !decoder_ || sprite.path.empty() || undecodable_.count(sprite.path) ||
+            !IsAtHand(sprite.path))
+            return false;
         {
             std::lock_guard lock(m_);
             if (stop_) return false;
@@ -113,6 +116,9 @@ class Resources::Loader : public PictureSource {
     }
     void SetDrawBudget(long long pixels) { drawBudget_ = pixels; }
     long long DrawBudget() const { return drawBudget_; }
+    void SetAtHand(AtHand a) { atHand_ = std::move(a); }
+    const AtHand& atHand() const { return atHand_; }
+    bool IsAtHand(const std::string& path) const { return !atHand_ || atHand_(FileOf(path)); }
     void NewFrame() { drawnPixels_ = 0; }
 
     void Fail(const std::string& path, const std::string& why) {
@@ -211,6 +217,7 @@ class Resources::Loader : public PictureSource {
     const Decoder decoder_;
     std::set<std::string> undecodable_;  // logged once, never tried again
     long long drawBudget_ = 0, drawnPixels_ = 0;  // main thread only
+    Resources::AtHand atHand_;                    // main thread only
 
     std::mutex m_;
     std::condition_variable cv_;
@@ -233,15 +240,19 @@ void Resources::SetRoot(std::filesystem::path root) {
     ReleaseAll();
     loader_->Stop();
     const long long budget = loader_->DrawBudget();
+    auto atHand = loader_->atHand();
     loader_ = std::make_shared<Loader>(std::move(root), loader_->decoder(), std::set<std::string>{});
     loader_->SetDrawBudget(budget);
+    loader_->SetAtHand(std::move(atHand));
 }
 
 void Resources::SetDecoder(Decoder d) {
     loader_->Stop();
     const long long budget = loader_->DrawBudget();
+    auto atHand = loader_->atHand();
     loader_ = std::make_shared<Loader>(loader_->root(), std::move(d), loader_->undecodable());
     loader_->SetDrawBudget(budget);
+    loader_->SetAtHand(std::move(atHand));
 }
 
 void Resources::SetDrawDecodeBudget(long long pixels) {
@@ -250,6 +261,8 @@ void Resources::SetDrawDecodeBudget(long long pixels) {
 }
 
 void Resources::SetHeaderReader(HeaderReader r) { headerReader_ = std::move(r); }
+
+void Resources::SetAtHand(AtHand a) { loader_->SetAtHand(std::move(a)); }
 
 std::optional<std::filesystem::path> Resources::FileFor(const std::string& path) const {
     if (path.empty()) return std::nullopt;
@@ -324,9 +337,11 @@ void Resources::InstallHook() {
         auto& res = engine.Service<Resources>();
         res.loader_->NewFrame();
         res.TakeDecoded();
+        res.QueueArrived();
         if (!res.soon_.empty() && engine.FrameCount() >= res.soonUntilFrame_) {
             res.soon_.clear();
             res.soonHeld_.clear();
+            res.KeepArriving();
             res.loader_->Keep(res.wanted_);
         }
         if (res.wanted_.empty()) return;
@@ -337,6 +352,7 @@ void Resources::InstallHook() {
         } else if (engine.FrameCount() >= res.releaseAfterFrame_) {
             res.wanted_.clear();
             res.held_.clear();
+            res.KeepArriving();
             res.loader_->Keep(res.soon_);
         }
     });
@@ -353,6 +369,7 @@ void Resources::Prefetch(const std::vector<std::string>& paths) {
         return std::find(wanted_.begin(), wanted_.end(), entry.first) == wanted_.end();
     });
     loader_->Keep(AllWanted());
+    KeepArriving();
     if (!loader_->decoder()) return;
     loader_->Queue(JobsFor(wanted_, held_));
 }
@@ -367,6 +384,7 @@ void Resources::PrefetchSoon(const std::vector<std::string>& paths) {
         return std::find(soon_.begin(), soon_.end(), entry.first) == soon_.end();
     });
     loader_->Keep(AllWanted());
+    KeepArriving();
     if (!loader_->decoder()) return;
     loader_->Queue(JobsFor(soon_, soonHeld_), true);
 }
@@ -387,9 +405,30 @@ std::vector<std::string> Resources::JobsFor(const std::vector<std::string>& path
             held[p] = sprite;
             continue;
         }
-        jobs.push_back(p);
+        // Asking starts the file on its way; the worker would otherwise wait on it (and hold up the main
+        // thread, which a page's worker reads its files through).
+        if (loader_->IsAtHand(p))
+            jobs.push_back(p);
+        else if (std::find(arriving_.begin(), arriving_.end(), p) == arriving_.end())
+            arriving_.push_back(p);
     }
     return jobs;
+}
+
+void Resources::KeepArriving() {
+    const auto all = AllWanted();
+    std::erase_if(arriving_, [&](const std::string& p) { return std::find(all.begin(), all.end(), p) == all.end(); });
+}
+
+void Resources::QueueArrived() {
+    if (arriving_.empty()) return;
+    std::vector<std::string> jobs;
+    std::erase_if(arriving_, [&](const std::string& p) {
+        if (!loader_->IsAtHand(p)) return false;
+        jobs.push_back(p);
+        return true;
+    });
+    loader_->Queue(jobs);
 }
 
 std::vector<std::string> Resources::Prefetched() const { return wanted_; }
@@ -464,6 +503,7 @@ void Resources::ReleaseAll() {
     wanted_.clear();
     soon_.clear();
     soonHeld_.clear();
+    arriving_.clear();
     loader_->Keep({});
 }
 

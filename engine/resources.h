@@ -39,6 +39,9 @@ class Resources : public Service {
     };
     using HeaderReader =
         std::function<std::optional<PictureSize>(const std::filesystem::path&, std::string* error)>;
+    // Whether a file's bytes are at hand; false means the platform has started bringing them (a page fetches
+    // its files when first wanted) and asks again later. Called on the main thread only.
+    using AtHand = std::function<bool(const std::filesystem::path&)>;
 
     // The recent set: at most this many sprites and this many pixel bytes.
     static constexpr std::size_t kRecentCount = 8;
@@ -58,6 +61,10 @@ class Resources : public Service {
     void SetDecoder(Decoder d);
     // The platform layer installs the header reader too; without one LazySprite decodes at once.
     void SetHeaderReader(HeaderReader r);
+    // Where files arrive over time (the browser), drawing and decoding ahead wait for a picture's bytes
+    // instead of reading it in place: a sprite whose file is not at hand is `Waiting()` and drawn a later
+    // frame, and a decode ahead is queued once its file is there. Without it every file is at hand.
+    void SetAtHand(AtHand a);
 
     SpritePtr LoadSprite(const std::string& path);
     // The path's sprite with its pixels left for later; the same sprite LoadSprite gives while it lives.
@@ -120,8 +127,13 @@ class Resources : public Service {
     void InstallHook();
     // Both lists' paths: what the worker keeps.
     std::vector<std::string> AllWanted() const;
-    // Holds the decoded ones among `paths` in `held`; the others are queued for the worker.
+    // Holds the decoded ones among `paths` in `held`; of the others, those whose files are at hand are
+    // returned for the worker and the rest wait in `arriving_`.
     std::vector<std::string> JobsFor(const std::vector<std::string>& paths, std::map<std::string, SpritePtr>& held);
+    // Queues the wanted paths whose files have come since Prefetch asked for them.
+    void QueueArrived();
+    // Lets go of the arriving paths neither list wants now.
+    void KeepArriving();
 
     std::shared_ptr<Loader> loader_;
     HeaderReader headerReader_;
@@ -134,6 +146,7 @@ class Resources : public Service {
     std::vector<std::string> soon_;
     std::map<std::string, SpritePtr> soonHeld_;
     std::uint64_t soonUntilFrame_ = 0;
+    std::vector<std::string> arriving_;  // wanted by either list, their files not at hand yet
     int heldScene_ = 0;
     std::uint64_t releaseAfterFrame_ = 0;
     bool hooked_ = false;

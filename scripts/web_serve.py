@@ -7,9 +7,9 @@ import http.server
 import os
 import sys
 
-# Compressed once per file version: the code and the font package shrink to about a third; pictures are PNG
-# already and go as they are.
-COMPRESSED = (".wasm", ".js", ".json", ".data", ".html")
+# Compressed once per file version: the code and the font package shrink to about a third, the lists to a tenth
+# and the sounds a little (all fetched before the menu); pictures are PNG already and go as they are.
+COMPRESSED = (".wasm", ".js", ".json", ".data", ".html", ".txt", ".wav")
 _gzipped = {}
 
 

@@ -152,7 +152,7 @@ void GameManager::LockClothing() {
     constexpr std::uint32_t kEmpty = ~std::uint32_t{0};
     const std::size_t count = std::min<std::size_t>(saved.size(), kEmpty);
     unlockedTable_.assign(size, {0, kEmpty});
-    const auto tag = [](std::size_t h) { return static_cast<std::uint32_t>(h >> 32) ^ static_cast<std::uint32_t>(h); };
+    const auto tag = [](std::size_t h) { return static_cast<std::uint32_t>(std::uint64_t{h} >> 32) ^ static_cast<std::uint32_t>(h); };
     for (std::size_t n = 0; n < count; ++n) {
         const std::size_t h = hash(saved[n]);
         std::size_t at = h & mask;

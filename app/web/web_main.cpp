@@ -23,6 +23,7 @@
 #include "engine/random.h"
 #include "engine/resources.h"
 #include "engine/draw_list.h"
+#include "engine/sdl/image_codec.h"
 #include "engine/sdl/mixer_audio.h"
 #include "engine/sdl/platform.h"
 #include "engine/tween.h"
@@ -32,6 +33,29 @@
 #include "scenes/scenes.h"
 
 namespace {
+
+// As the desktop: about one worn item of decoding a frame; more waits for the next frame.
+constexpr long long kDrawDecodePixels = 1'200'000;
+
+// The page's resource files (app/web/index.html): whether a file's bytes have come (asking starts a fetch), and a
+// picture's size from the page's index, which assets.json lists, so sizing a picture fetches nothing.
+EM_JS(int, modavel_at_hand, (const char* path), { return Module.modavelAtHand(UTF8ToString(path)) ? 1 : 0; });
+EM_JS(int, modavel_picture_size, (const char* path), { return Module.modavelPictureSize(UTF8ToString(path)); });
+
+// Pictures are fetched when first wanted and never waited for: a picture whose bytes are on their way is drawn a
+// frame later, and its size comes from the index instead of its header.
+void InstallPageFiles(engine::Resources& resources) {
+    resources.SetAtHand([](const std::filesystem::path& file) { return modavel_at_hand(file.c_str()) != 0; });
+    resources.SetHeaderReader(
+        [](const std::filesystem::path& file, std::string* error) -> std::optional<engine::Resources::PictureSize> {
+            if (const int packed = modavel_picture_size(file.c_str()); packed > 0)
+                return engine::Resources::PictureSize{packed >> 15, packed & 0x7fff};
+            const auto header = engine::ReadImageFileHeader(file, error);  // not in the index: read it
+            if (!header) return std::nullopt;
+            return engine::Resources::PictureSize{static_cast<int>(header->width), static_cast<int>(header->height)};
+        });
+    resources.SetDrawDecodeBudget(kDrawDecodePixels);
+}
 
 struct WebGame {
     std::unique_ptr<engine::sdl::Platform> platform;
@@ -160,6 +184,7 @@ int main(int argc, char** argv) {
     const auto assets = options.assetsDir.empty() ? std::filesystem::path("/assets") : options.assetsDir;
     engine::Log::Info("Resource folder " + assets.string());
     engine.Service<engine::Resources>().SetRoot(assets);
+    InstallPageFiles(engine.Service<engine::Resources>());
     engine::AdNetwork::Get().settings = options.ads;
     scenes::AdsEnabledAtLaunch() = !options.noAds;
     scenes::RegisterAll(engine);

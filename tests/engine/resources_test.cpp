@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -417,6 +418,67 @@ TEST_F(LazyResourcesTest, ASpriteAskingForPixelsTheWorkerIsDecodingTakesThemInst
     EXPECT_FALSE(res().LazySprite("broken_2"));
     EXPECT_EQ(world.log().Lines().size(), 1u);
     EXPECT_EQ(Decodes("broken_2"), 1);
+}
+
+// Where files arrive over time, a picture whose bytes have not come is neither read in place by a draw nor
+// handed to the worker: it is drawn, or decoded ahead, from the frame its file is there.
+TEST_F(LazyResourcesTest, APictureWhoseFileHasNotComeIsDrawnAndDecodedAheadOnceItHas) {
+    std::set<std::string> arrived, asked;
+    res().SetAtHand([&](const std::filesystem::path& file) {
+        asked.insert(file.stem().string());
+        return arrived.count(file.stem().string()) > 0;
+    });
+    File("hat_1");
+    ui::Image* image = nullptr;
+    world.engine().Build([&] {
+        image = Object::Create("Hat")->AddComponent<ui::Image>();
+        image->sprite = res().LazySprite("hat_1");
+    });
+    const auto drawn = [&] { return world.engine().Service<Renderer>().Last().commands.size(); };
+    world.Step(3);
+    EXPECT_EQ(drawn(), 0u);  // waiting: not even a plain rect
+    EXPECT_EQ(Decodes("hat_1"), 0);
+    EXPECT_TRUE(asked.count("hat_1"));
+    arrived.insert("hat_1");
+    world.Step();
+    EXPECT_EQ(drawn(), 1u);
+    EXPECT_EQ(Decodes("hat_1"), 1);
+
+    File("bg_1");
+    File("bg_2");
+    arrived.insert("bg_1");
+    res().Prefetch({"bg_1", "bg_2"});
+    EXPECT_TRUE(asked.count("bg_2"));  // asked for at once, so it is on its way
+    ASSERT_TRUE(StepUntilDecoded({"bg_1"}));
+    res().WaitForDecodeAhead();
+    world.Step(3);
+    EXPECT_FALSE(res().IsDecoded("bg_2"));
+    EXPECT_EQ(Decodes("bg_2"), 0);
+    arrived.insert("bg_2");
+    ASSERT_TRUE(StepUntilDecoded({"bg_2"}));
+    EXPECT_EQ(Decodes("bg_2"), 1);
+    // The short-lived list waits for its files the same way, and neither list drops the other's.
+    File("outfit_1");
+    File("item_1");
+    res().Prefetch({"outfit_1"});
+    res().PrefetchSoon({"item_1"});
+    world.Step(3);
+    EXPECT_EQ(Decodes("outfit_1") + Decodes("item_1"), 0);
+    arrived.insert("outfit_1");
+    arrived.insert("item_1");
+    ASSERT_TRUE(StepUntilDecoded({"outfit_1", "item_1"}));
+
+    // Code that reads pixels is never held back; it reads the file in place.
+    File("cap_1");
+    EXPECT_TRUE(res().LazySprite("cap_1")->Pixels());
+    // The check outlives a change of folder.
+    asked.clear();
+    res().SetRoot(world.dataDir());
+    File("cap_2");
+    world.engine().Build([&] { image->sprite = res().LazySprite("cap_2"); });
+    world.Step();
+    EXPECT_TRUE(asked.count("cap_2"));
+    EXPECT_EQ(Decodes("cap_2"), 0);
 }
 
 }  // namespace

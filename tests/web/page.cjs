@@ -91,8 +91,21 @@ async function click(page, wanted) {
   fail(`**/${wanted} never came into its list's view`);
 }
 
+// Waits until no picture is on its way and a few frames have drawn what came (pictures are fetched when first
+// shown, and drawn a frame or few after their bytes arrive).
+async function settled(page, seconds = 15) {
+  const end = Date.now() + seconds * 1000;
+  while (Date.now() < end) {
+    const busy = await page.evaluate(() => (window.modavel.fetching ? window.modavel.fetching() : 0)).catch(() => 0);
+    if (!busy) break;
+    await page.waitForTimeout(50);
+  }
+  await page.waitForTimeout(250);
+}
+
 let shotCount = 0;
 async function shot(page, folder, name) {
+  await settled(page);
   const file = path.join(folder, `${String(++shotCount).padStart(2, '0')}-${name}.png`);
   await page.screenshot({ path: file });
   log(`screenshot ${file}`);
@@ -110,4 +123,4 @@ function browserArgs() {
   return args;
 }
 
-module.exports = { log, fail, find, dump, until, click, shot, textAt, browserArgs };
+module.exports = { log, fail, find, dump, until, click, settled, shot, textAt, browserArgs };
