@@ -13,6 +13,7 @@
 
 #include "app/demo_scene.h"
 #include "app/frame_log.h"
+#include "app/frame_pace.h"
 #include "app/resource_folder.h"
 #include "app/script.h"
 #include "engine/ad_network.h"
@@ -332,7 +333,7 @@ int Run(const Options& options) {
     if (!fixed && (options.headless || script)) fixed = 1.0f / 60.0f;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    auto lastShown = last;  // when the frame before was presented
+    FramePace pace(last);
     long long frames = 0;
     std::string closedBy;
 
@@ -353,27 +354,27 @@ int Run(const Options& options) {
         const float measured = std::chrono::duration<float>(now - last).count();
         last = now;
         engine.Step(fixed ? *fixed : std::clamp(measured, 0.0f, 0.1f));
+        const auto stepped = Clock::now();
+        if (!options.headless) {
+            const bool drawn = !platform->renderer().LastFrameSkipped();
+            const auto wait = pace.Before(drawn, stepped);
+            if (wait.hold == FramePace::Hold::kSleep) {
+                std::this_thread::sleep_until(wait.until);
+            } else if (wait.hold == FramePace::Hold::kEvents) {
+                const auto left = std::chrono::ceil<std::chrono::milliseconds>(wait.until - stepped);
+                platform->WaitForEvent(static_cast<int>(left.count()));
+            }
+        }
+        const auto presenting = Clock::now();
         platform->Present();
         ++frames;
         const auto shown = Clock::now();
-        const auto spent = shown - now;
+        const auto spent = (stepped - now) + (shown - presenting);
         if (frameLog.IsOpen())
-            frameLog.Write(frames, std::chrono::duration<double, std::milli>(shown - lastShown).count(),
+            frameLog.Write(frames, std::chrono::duration<double, std::milli>(shown - pace.LastShown()).count(),
                            std::chrono::duration<double, std::milli>(spent).count(),
                            engine.SceneName(engine.ActiveSceneBuildIndex()));
-        lastShown = shown;
-        if (!options.headless) {
-            // Without vsync, hold the window near 60 frames a second instead of spinning. A frame left
-            // undrawn (nothing changed) waits for the next event instead, so a click is answered at once.
-            const auto budget = std::chrono::microseconds(16'600);
-            if (spent < budget) {
-                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(budget - spent);
-                if (platform->renderer().LastFrameSkipped())
-                    platform->WaitForEvent(static_cast<int>(left.count()));
-                else
-                    std::this_thread::sleep_for(budget - spent);
-            }
-        }
+        pace.Shown(!platform->renderer().LastFrameSkipped(), presenting, shown);
         if (engine.QuitRequested()) {
             closedBy = "quit";
             return false;

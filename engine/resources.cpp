@@ -96,6 +96,24 @@ class Resources::Loader : public PictureSource {
         drawnPixels_ += cost;
         return true;
     }
+    bool DecodeAhead(const Sprite& sprite) override {
+        // Without a draw budget draws decode what they show at once, and nothing may take the worker's result.
+        if (drawBudget_ == 0 || !decoder_ || sprite.path.empty() || undecodable_.count(sprite.path) ||
+            !IsAtHand(sprite.path))
+            return false;
+        {
+            std::lock_guard lock(m_);
+            if (stop_) return false;
+            forDraw_.insert(sprite.path);
+        }
+        Queue({sprite.path}, true);
+        return true;
+    }
+    // Whether the path was asked for by DecodeAhead; it is asked for no longer.
+    bool TakeForDraw(const std::string& path) {
+        std::lock_guard lock(m_);
+        return forDraw_.erase(path) > 0;
+    }
     void SetDrawBudget(long long pixels) { drawBudget_ = pixels; }
     long long DrawBudget() const { return drawBudget_; }
     void SetAtHand(AtHand a) { atHand_ = std::move(a); }
@@ -108,13 +126,26 @@ class Resources::Loader : public PictureSource {
     }
 
     // Worker side: decodes the paths in order, each once.
-    void Queue(const std::vector<std::string>& paths) {
+    // `first`: before what is queued already, in their order.
+    void Queue(const std::vector<std::string>& paths, bool first = false) {
         std::lock_guard lock(m_);
         if (stop_) return;
+        std::size_t at = 0;  // where the next of `first` goes
         for (const auto& p : paths) {
-            const bool known = p == working_ || std::find(queue_.begin(), queue_.end(), p) != queue_.end() ||
-                               std::any_of(done_.begin(), done_.end(), [&](const Done& d) { return d.path == p; });
-            if (!known) queue_.push_back(p);
+            if (p == working_ ||
+                std::any_of(done_.begin(), done_.end(), [&](const Done& d) { return d.path == p; }))
+                continue;
+            const auto it = std::find(queue_.begin(), queue_.end(), p);
+            if (!first) {
+                if (it == queue_.end()) queue_.push_back(p);
+                continue;
+            }
+            if (it != queue_.end()) {
+                const auto i = static_cast<std::size_t>(it - queue_.begin());
+                if (i < at) continue;  // one of these, already placed
+                queue_.erase(it);
+            }
+            queue_.insert(queue_.begin() + static_cast<std::ptrdiff_t>(at++), p);
         }
         if (queue_.empty() || running_) return;
         if (thread_.joinable()) thread_.join();  // a finished run
@@ -122,9 +153,11 @@ class Resources::Loader : public PictureSource {
         thread_ = std::thread([this] { Run(); });
     }
 
-    // Drops waiting and finished work for paths not in `keep`.
+    // Drops waiting and finished work for paths not in `keep` (nor asked for by a draw).
     void Keep(const std::vector<std::string>& keep) {
-        const auto kept = [&](const std::string& p) { return std::find(keep.begin(), keep.end(), p) != keep.end(); };
+        const auto kept = [&](const std::string& p) {
+            return std::find(keep.begin(), keep.end(), p) != keep.end() || forDraw_.count(p);
+        };
         std::lock_guard lock(m_);
         std::erase_if(queue_, [&](const std::string& p) { return !kept(p); });
         std::erase_if(done_, [&](const Done& d) { return !kept(d.path); });
@@ -190,6 +223,7 @@ class Resources::Loader : public PictureSource {
     std::condition_variable cv_;
     std::deque<std::string> queue_;
     std::string working_;
+    std::set<std::string> forDraw_;  // asked for by DecodeAhead
     std::vector<Done> done_;
     std::thread thread_;
     bool running_ = false;
@@ -304,6 +338,12 @@ void Resources::InstallHook() {
         res.loader_->NewFrame();
         res.TakeDecoded();
         res.QueueArrived();
+        if (!res.soon_.empty() && engine.FrameCount() >= res.soonUntilFrame_) {
+            res.soon_.clear();
+            res.soonHeld_.clear();
+            res.KeepArriving();
+            res.loader_->Keep(res.wanted_);
+        }
         if (res.wanted_.empty()) return;
         // Held for the scene that loads next: let go once its first frame (where it takes what it shows) is over.
         if (engine.BuildingSceneId() == res.heldScene_) return;
@@ -311,9 +351,9 @@ void Resources::InstallHook() {
             res.releaseAfterFrame_ = engine.FrameCount() + 1;
         } else if (engine.FrameCount() >= res.releaseAfterFrame_) {
             res.wanted_.clear();
-            res.arriving_.clear();
             res.held_.clear();
-            res.loader_->Keep({});
+            res.KeepArriving();
+            res.loader_->Keep(res.soon_);
         }
     });
 }
@@ -328,21 +368,56 @@ void Resources::Prefetch(const std::vector<std::string>& paths) {
     std::erase_if(held_, [&](const auto& entry) {
         return std::find(wanted_.begin(), wanted_.end(), entry.first) == wanted_.end();
     });
-    loader_->Keep(wanted_);
+    loader_->Keep(AllWanted());
+    KeepArriving();
     if (!loader_->decoder()) return;
+    loader_->Queue(JobsFor(wanted_, held_));
+}
+
+void Resources::PrefetchSoon(const std::vector<std::string>& paths) {
+    InstallHook();
+    soon_.clear();
+    for (const auto& p : paths)
+        if (std::find(soon_.begin(), soon_.end(), p) == soon_.end() && FileFor(p)) soon_.push_back(p);
+    soonUntilFrame_ = Engine::Get().FrameCount() + kSoonFrames;
+    std::erase_if(soonHeld_, [&](const auto& entry) {
+        return std::find(soon_.begin(), soon_.end(), entry.first) == soon_.end();
+    });
+    loader_->Keep(AllWanted());
+    KeepArriving();
+    if (!loader_->decoder()) return;
+    loader_->Queue(JobsFor(soon_, soonHeld_), true);
+}
+
+std::vector<std::string> Resources::AllWanted() const {
+    auto all = wanted_;
+    for (const auto& p : soon_)
+        if (std::find(all.begin(), all.end(), p) == all.end()) all.push_back(p);
+    return all;
+}
+
+std::vector<std::string> Resources::JobsFor(const std::vector<std::string>& paths,
+                                            std::map<std::string, SpritePtr>& held) {
     std::vector<std::string> jobs;
-    arriving_.clear();
-    for (const auto& p : wanted_) {
+    for (const auto& p : paths) {
         if (loader_->undecodable().count(p)) continue;
         if (auto sprite = Alive(p); sprite && (sprite->picture || sprite->DecodeFailed())) {
-            held_[p] = sprite;
+            held[p] = sprite;
             continue;
         }
         // Asking starts the file on its way; the worker would otherwise wait on it (and hold up the main
         // thread, which a page's worker reads its files through).
-        (loader_->IsAtHand(p) ? jobs : arriving_).push_back(p);
+        if (loader_->IsAtHand(p))
+            jobs.push_back(p);
+        else if (std::find(arriving_.begin(), arriving_.end(), p) == arriving_.end())
+            arriving_.push_back(p);
     }
-    loader_->Queue(jobs);
+    return jobs;
+}
+
+void Resources::KeepArriving() {
+    const auto all = AllWanted();
+    std::erase_if(arriving_, [&](const std::string& p) { return std::find(all.begin(), all.end(), p) == all.end(); });
 }
 
 void Resources::QueueArrived() {
@@ -362,13 +437,17 @@ void Resources::WaitForDecodeAhead() { loader_->WaitIdle(); }
 
 void Resources::TakeDecoded() {
     for (auto& done : loader_->TakeDone()) {
-        if (std::find(wanted_.begin(), wanted_.end(), done.path) == wanted_.end()) continue;
+        const bool wanted = std::find(wanted_.begin(), wanted_.end(), done.path) != wanted_.end();
+        const bool soon = std::find(soon_.begin(), soon_.end(), done.path) != soon_.end();
+        const bool forDraw = loader_->TakeForDraw(done.path);
+        if (!wanted && !soon && !forDraw) continue;
         if (!done.picture) {
             loader_->Fail(done.path, done.error);
             continue;
         }
-        auto pic = std::make_shared<const Picture>(std::move(*done.picture));
         auto sprite = Alive(done.path);
+        if (!wanted && !soon && !sprite) continue;  // the draw that asked for it is gone
+        auto pic = std::make_shared<const Picture>(std::move(*done.picture));
         if (sprite) {
             if (!sprite->picture && !sprite->DecodeFailed() && sprite->rect.width == pic->width() &&
                 sprite->rect.height == pic->height())
@@ -381,7 +460,8 @@ void Resources::TakeDecoded() {
             DropExpired();
             cache_[done.path] = sprite;
         }
-        held_[done.path] = sprite;
+        if (wanted) held_[done.path] = sprite;
+        if (soon) soonHeld_[done.path] = sprite;
     }
 }
 
@@ -421,6 +501,8 @@ void Resources::ReleaseAll() {
     recent_.clear();
     held_.clear();
     wanted_.clear();
+    soon_.clear();
+    soonHeld_.clear();
     arriving_.clear();
     loader_->Keep({});
 }

@@ -78,6 +78,13 @@ class Resources : public Service {
     void Prefetch(const std::vector<std::string>& paths);
     // Paths held or being decoded ahead now.
     std::vector<std::string> Prefetched() const;
+    // Decodes these ahead too, before what Prefetch asked for and beside it (its list stays as it is): for
+    // what a screen shows in a moment, such as an item list about to open. The list replaces the previous
+    // one of this kind and is let go kSoonFrames frames after it was asked for; by then what shows it holds
+    // its own pictures.
+    void PrefetchSoon(const std::vector<std::string>& paths);
+    std::vector<std::string> PrefetchedSoon() const { return soon_; }
+    static constexpr std::uint64_t kSoonFrames = 120;
     // Hands over what the worker has finished; the frame hook calls it, tests may too.
     void TakeDecoded();
     // Blocks until the worker has nothing queued or under way. For tests that step frames faster than real
@@ -118,8 +125,15 @@ class Resources : public Service {
     void Touch(const std::string& path, const SpritePtr& sprite);
     void DropExpired();
     void InstallHook();
+    // Both lists' paths: what the worker keeps.
+    std::vector<std::string> AllWanted() const;
+    // Holds the decoded ones among `paths` in `held`; of the others, those whose files are at hand are
+    // returned for the worker and the rest wait in `arriving_`.
+    std::vector<std::string> JobsFor(const std::vector<std::string>& paths, std::map<std::string, SpritePtr>& held);
     // Queues the wanted paths whose files have come since Prefetch asked for them.
     void QueueArrived();
+    // Lets go of the arriving paths neither list wants now.
+    void KeepArriving();
 
     std::shared_ptr<Loader> loader_;
     HeaderReader headerReader_;
@@ -128,7 +142,11 @@ class Resources : public Service {
     // Pictures decoded ahead, held for the next scene; the scene that was current when they were asked for.
     std::map<std::string, SpritePtr> held_;
     std::vector<std::string> wanted_;
-    std::vector<std::string> arriving_;  // wanted, their files not at hand yet
+    // The short-lived list and its pictures, and the frame it goes at.
+    std::vector<std::string> soon_;
+    std::map<std::string, SpritePtr> soonHeld_;
+    std::uint64_t soonUntilFrame_ = 0;
+    std::vector<std::string> arriving_;  // wanted by either list, their files not at hand yet
     int heldScene_ = 0;
     std::uint64_t releaseAfterFrame_ = 0;
     bool hooked_ = false;

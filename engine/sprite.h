@@ -20,6 +20,9 @@ public:
     // Whether a draw may decode the sprite now; false leaves it for a later frame (this frame's decoding is
     // spent, or the worker decoding ahead is on it). Code that reads pixels is never held back.
     virtual bool MayDecodeForDraw(const Sprite&) { return true; }
+    // Asks for pixels a sprite let go to be decoded off the main thread and given back to it at a later frame;
+    // false when this source cannot (then a draw decodes them itself).
+    virtual bool DecodeAhead(const Sprite&) { return false; }
 };
 
 // A picture ready to draw. Its name is its file name without extension. A sprite made from pixels keeps them;

@@ -281,6 +281,9 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
         tmpl->onClick.Subscribe([self = Ref<CategoryButton>(cb)] {
             if (self && GameManager::inst) GameManager::inst->OnShowCategory(self.get());
         });
+        tmpl->onPress.Subscribe([self = Ref<CategoryButton>(cb)] {
+            if (self && GameManager::inst) GameManager::inst->OnPressCategory(self.get());
+        });
         gm->categoryButtonTemplate = cb;
     }
 

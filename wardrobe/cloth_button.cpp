@@ -30,6 +30,26 @@ void ClothButton::Init(const ClothingItemPtr& item) {
     }
 }
 
+void ClothButton::Reuse(const ClothButton& tmpl) {
+    StopFollowing();
+    cloth.reset();
+    id = tmpl.id;
+    l = tmpl.l;
+    if (img && tmpl.img) img->sprite = tmpl.img->sprite;
+    if (btn && tmpl.btn) btn->spriteState = tmpl.btn->spriteState;
+    if (t && tmpl.t) {
+        t->text = tmpl.t->text;
+        t->object().SetActive(tmpl.t->object().activeSelf());
+    }
+    if (locked && tmpl.locked) locked->object().SetActive(tmpl.locked->object().activeSelf());
+}
+
+void ClothButton::StopFollowing() {
+    if (!following_) return;
+    if (auto* slot = Slot()) slot->OnChangeCloth.Unsubscribe(this, &ClothButton::Show);
+    following_ = false;
+}
+
 void ClothButton::Show() {
     if (cloth && cloth->spriteOff) {
         auto* slot = Slot();
@@ -49,17 +69,11 @@ void ClothButton::Hide() {
         cloth->spriteOff.reset();
         cloth->spriteOn.reset();
     }
-    if (following_) {
-        if (auto* slot = Slot()) slot->OnChangeCloth.Unsubscribe(this, &ClothButton::Show);
-        following_ = false;
-    }
+    StopFollowing();
 }
 
 void ClothButton::UpdateLock() {
     if (locked && cloth) locked->object().SetActive(!cloth->unlocked);
 }
 
-void ClothButton::OnDestroy() {
-    if (following_)
-        if (auto* slot = Slot()) slot->OnChangeCloth.Unsubscribe(this, &ClothButton::Show);
-}
+void ClothButton::OnDestroy() { StopFollowing(); }

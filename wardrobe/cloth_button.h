@@ -25,6 +25,8 @@ public:
     engine::Ref<engine::ui::Image> locked;
 
     void Init(const ClothingItemPtr& item);
+    // Back to how a fresh copy of `tmpl` starts, so the button can be given another item with Init.
+    void Reuse(const ClothButton& tmpl);
     void Show();
     void Hide();
     void UpdateLock();
@@ -34,5 +36,6 @@ protected:
 
 private:
     ClothImage* Slot() const;
+    void StopFollowing();
     bool following_ = false;
 };

@@ -307,30 +307,82 @@ void GameManager::OnShowCategory(CategoryButton* button) {
     PlayClick();
 }
 
-void GameManager::ShowCategory(const std::string& c) {
-    for (auto& b : clothButtons)
-        if (b) Object::Destroy(&b->object());
-    clothButtons.clear();
-    if (!clothButtonTemplate) {
-        Log::Error("No item button template; category " + c + " cannot open");
-        return;
-    }
+namespace {
 
-    Object& tmpl = clothButtonTemplate->object();
-    const auto& granted = SaveManager::AccessoryNames();
+// Locked items before free ones, each in catalogue order: the list shows them the other way round.
+bool LockedBeforeFree(const ClothingItemPtr& a, const ClothingItemPtr& b) { return !a->unlocked && b->unlocked; }
+
+// The buttons an opening list shows: 260 wide and 40 apart in the 1080 wide strip show three and a half, and
+// one more is drawn as soon as the list moves.
+constexpr std::size_t kFirstShown = 5;
+
+}  // namespace
+
+bool GameManager::HeldForDailyReward(const std::string& id) {
     const DailyRewardService* rewards = DailyRewardService::Instance.get();
     if (!rewards && !saidNoDailyRewards_) {
         Log::Info("No daily reward list in this scene; no item is held back for it");
         saidNoDailyRewards_ = true;
     }
+    return rewards && rewards->IsObjectInDailyReward(id) && !Contains(SaveManager::AccessoryNames(), id);
+}
+
+void GameManager::OnPressCategory(CategoryButton* button) {
+    if (!button || !button->category || CurrentCategory() == button->category->name) return;
+    PrefetchCategory(button->category->name);
+}
+
+void GameManager::PrefetchCategory(const std::string& c) {
+    std::vector<ClothingItemPtr> shown;
+    for (const auto& item : clothes)
+        if (item->categoryName == c && !HeldForDailyReward(item->id) && !(item->present && !item->unlocked))
+            shown.push_back(item);
+    std::stable_sort(shown.begin(), shown.end(), LockedBeforeFree);
+    const ClothImage* slot = SlotFor(c);
+    std::vector<std::string> paths;
+    for (auto it = shown.rbegin(); it != shown.rend() && paths.size() < kFirstShown; ++it)
+        paths.push_back(СlothingItem::ButtonPath(c, (*it)->id, slot && slot->currentCloth == *it));
+    engine::Resources::Get().PrefetchSoon(paths);
+}
+
+void GameManager::ShowCategory(const std::string& c) {
+    // The buttons of the list before are given this list's items, set back to how a copy of the template
+    // starts: making and removing every button was most of the time a long list took to open.
+    std::vector<ClothButton*> spare;
+    Object* list = clothButtonTemplate ? clothButtonTemplate->object().parent() : nullptr;
+    for (auto& b : clothButtons) {
+        if (!b) continue;
+        if (list && b->object().parent() == list && !b->object().IsPendingDestroy())
+            spare.push_back(b.get());
+        else
+            Object::Destroy(&b->object());
+    }
+    clothButtons.clear();
+    std::size_t reused = 0;
+    const auto removeSpare = [&] {
+        for (std::size_t i = reused; i < spare.size(); ++i) Object::Destroy(&spare[i]->object());
+    };
+    if (!clothButtonTemplate) {
+        removeSpare();
+        Log::Error("No item button template; category " + c + " cannot open");
+        return;
+    }
+
+    Object& tmpl = clothButtonTemplate->object();
     for (const auto& item : clothes) {
         if (item->categoryName != c) continue;
-        Object* copy = Object::Instantiate(tmpl, tmpl.parent());
+        ClothButton* button = nullptr;
+        if (reused < spare.size()) {
+            button = spare[reused++];
+            button->Reuse(*clothButtonTemplate);
+        } else {
+            button = Object::Instantiate(tmpl, tmpl.parent())->GetComponent<ClothButton>();
+        }
+        Object* copy = &button->object();
         copy->SetName(item->id);
-        auto* button = copy->GetComponent<ClothButton>();
         button->Init(item);
         clothButtons.emplace_back(button);
-        if (rewards && rewards->IsObjectInDailyReward(item->id) && !Contains(granted, item->id)) {
+        if (HeldForDailyReward(item->id)) {
             copy->SetActive(false);
             button->Hide();
         } else {
@@ -338,10 +390,11 @@ void GameManager::ShowCategory(const std::string& c) {
             button->Show();
         }
     }
+    removeSpare();
 
     auto sorted = clothButtons;
     std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const auto& a, const auto& b) { return !a->cloth->unlocked && b->cloth->unlocked; });
+                     [](const auto& a, const auto& b) { return LockedBeforeFree(a->cloth, b->cloth); });
     // As SetAsFirstSibling on each in turn would leave them (the last one first), in one pass.
     if (Object* parent = tmpl.parent()) {
         std::vector<Object*> front;

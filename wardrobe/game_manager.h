@@ -78,6 +78,9 @@ public:
     bool CheckCatNeedsScale() const;
 
     void OnShowCategory(CategoryButton* button);
+    // The press on a category button, before the click opens it: its list's first pictures are decoded ahead.
+    void OnPressCategory(CategoryButton* button);
+    void PrefetchCategory(const std::string& c);
     void OnChooseItem(ClothButton* button);
     void OnChooseItem(const ClothingItemPtr& item);
     void OnUndo();
@@ -105,6 +108,8 @@ protected:
 private:
     engine::Routine LerpCategoriesScroll();
     static bool IsCloseUp(const std::string& category);
+    // A daily reward's item not yet granted: its button is made but hidden.
+    bool HeldForDailyReward(const std::string& id);
     static void PlayClick();
 
     engine::RoutineHandle categoriesHint_;  // LerpCategoriesScroll while it runs

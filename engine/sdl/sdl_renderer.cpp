@@ -588,6 +588,10 @@ const SdlRenderer::Scaled* SdlRenderer::ScaledFor(const SpritePtr& sprite, Cache
     // Scaled once through a render target from the picture's own texture, with the linear filter a scaled
     // copy would use, so no copy of the pixels is needed on this side.
     SDL_Renderer* r = device_->renderer;
+    if (!base.texture && !MayDecodeAgain(*sprite, base)) {
+        incomplete_ = true;
+        return nullptr;
+    }
     if (!base.texture && !(base.texture = Upload(*sprite, base))) return nullptr;
     SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, x.hi - x.lo, y.hi - y.lo);
     if (!t) return nullptr;
@@ -709,7 +713,16 @@ void SdlRenderer::DrawSprite(const SpritePtr& sprite, const Affine& transform, R
             CopyScaled(*scaled, p.dst, tint, sx, sy);
             return;
         }
-    // A picture shown only through its window-size texture for a while lost its own; make it again.
+    // A picture shown only through its window-size texture for a while lost its own; make it again. Its
+    // pixels decode again off this thread, or within the frame's share of decoding (a whole outfit shown at a
+    // new size would otherwise decode in one frame); meanwhile it is drawn stretched from its texture of
+    // another size.
+    if (!base->texture && !MayDecodeAgain(*sprite, *base)) {
+        incomplete_ = true;
+        if (upright && w > 0 && h > 0)
+            CopyStandIn(*sprite, *base, p.dst, w, h, tint, sx, sy, blend == SDL_BLENDMODE_BLEND);
+        return;
+    }
     if (!base->texture && !(base->texture = Upload(*sprite, *base))) return;
     base->drawnFrame = frame_;
     SDL_SetTextureBlendMode(base->texture, blend);
@@ -731,6 +744,38 @@ void SdlRenderer::DrawSprite(const SpritePtr& sprite, const Affine& transform, R
         partFill = static_cast<float>(part.y + part.height - from) / static_cast<float>(part.height);
     }
     DrawTexture(base->texture, transform, over, tint, partFill, part.height);
+}
+
+bool SdlRenderer::MayDecodeAgain(Sprite& sprite, const Cached& base) {
+    if (sprite.picture || !sprite.source || sprite.DecodeFailed()) return true;
+    // While it has a stand-in, the worker decodes it and this thread only draws.
+    if (HasStandIn(sprite, base) && sprite.source->DecodeAhead(sprite)) return false;
+    return sprite.source->MayDecodeForDraw(sprite);
+}
+
+bool SdlRenderer::HasStandIn(const Sprite& sprite, const Cached& base) const {
+    return std::any_of(base.scaledSizes.begin(), base.scaledSizes.end(), [&](const auto& size) {
+        return scaled_.count(ScaledKey{sprite.id, size.first, size.second}) > 0;
+    });
+}
+
+void SdlRenderer::CopyStandIn(const Sprite& sprite, const Cached& base, const SDL_FRect& dst, int w, int h,
+                              Color tint, float sx, float sy, bool blended) {
+    for (auto size = base.scaledSizes.rbegin(); size != base.scaledSizes.rend(); ++size) {
+        const auto it = scaled_.find(ScaledKey{sprite.id, size->first, size->second});
+        if (it == scaled_.end()) continue;
+        // Left as last used, so it goes once the new size's texture is made.
+        const Scaled& stand = it->second;
+        const float kx = static_cast<float>(w) / static_cast<float>(size->first) / sx;
+        const float ky = static_cast<float>(h) / static_cast<float>(size->second) / sy;
+        const SDL_FRect at{dst.x + static_cast<float>(stand.at.x) * kx, dst.y + static_cast<float>(stand.at.y) * ky,
+                           static_cast<float>(stand.at.width) * kx, static_cast<float>(stand.at.height) * ky};
+        SDL_SetTextureBlendMode(stand.texture, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(stand.texture, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(stand.texture, tint.a);
+        SDL_RenderCopyF(device_->renderer, stand.texture, nullptr, &at);
+        return;
+    }
 }
 
 // Copied 1:1 to the window pixels it was made for, counted from where the whole picture's copy would start:

@@ -117,6 +117,12 @@ private:
                      int textureHeight);
     void DrawSprite(const SpritePtr& sprite, const Affine& transform, Rect rect, Color tint, float fill);
     void CopyScaled(const Scaled& scaled, const SDL_FRect& dst, Color tint, float sx, float sy);
+    // Whether a sprite that let its pixels go may decode them again in this frame.
+    bool MayDecodeAgain(Sprite& sprite, const Cached& base);
+    bool HasStandIn(const Sprite& sprite, const Cached& base) const;
+    // Its latest window-size texture, stretched to w x h window pixels, while its own is made again.
+    void CopyStandIn(const Sprite& sprite, const Cached& base, const SDL_FRect& dst, int w, int h, Color tint,
+                     float sx, float sy, bool blended);
     void CopyPart(const Cached& base, const SDL_FRect& dst, int w, int h, Color tint, float sx, float sy);
     void DrawFill(const Affine& transform, Rect rect, Color color);
     void PushClip(const Affine& transform, Rect rect);

@@ -34,6 +34,9 @@ public:
 
     // Listeners run in order of subscription; a copy made by Instantiate carries the template's listeners.
     Event<> onClick;
+    // At the press, a frame or more before the click (which comes at the release, if it is still over the
+    // button): for work the click will want done.
+    Event<> onPress;
     bool interactable = true;
     bool highlighted = false;
     Transition transition = Transition::ColorTint;

@@ -182,6 +182,7 @@ void UiSystem::PointerDown(Vec2 p) {
     pressPos_ = pointer_ = p;
     held_ = true;
     dragging_ = false;
+    if (Button* pressed = pressed_.get()) pressed->onPress.Invoke();
 }
 
 Button* UiSystem::Hovered() const {

@@ -9,14 +9,17 @@
 #include <vector>
 
 #include "app/script.h"
+#include "engine/input.h"
 #include "engine/random.h"
 #include "engine/resources.h"
 #include "engine/sdl/platform.h"
 #include "engine/sdl/sdl_renderer.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "levels/level_manager.h"
 #include "scenes/launch_scene.h"
 #include "support/game_world.h"
+#include "wardrobe/game_manager.h"
 
 namespace {
 
@@ -167,6 +170,54 @@ TEST(PictureLoading, TheMapDecodesWhatItShowsAndTheReloadAfterTheRouletteFindsIt
     EXPECT_TRUE(decodedAhead) << shown->path << " was not among the pictures decoded ahead";
     // The holds went with the reload's first frames; the candidate not chosen is gone.
     EXPECT_TRUE(res.Prefetched().empty());
+}
+
+// A category's first pictures are decoded ahead from the press on its button, before the release opens its
+// list, and the opponent's outfit decoded ahead for the contest stays held meanwhile.
+TEST(PictureLoading, PressingACategoryDecodesItsListsFirstPicturesAheadAndKeepsTheOpponentsOutfit) {
+    Session s(true);
+    ASSERT_TRUE(s.platform);
+    auto& res = engine::Resources::Get();
+    s.Play("until **/Play 20s\nwait 0.6s\nclick **/Play\nuntil **/Map/Start 20s\nwait 1s\n"
+           "click **/Map/Start\nwait 1s\nclick **/Map/Start\nwait 2.5s\n");
+    ASSERT_FALSE(HasFailure());
+    auto& gm = *GameManager::inst;
+    ASSERT_NE(gm.CurrentCategory(), "hair");
+    const auto opponent = res.Prefetched();
+    ASSERT_FALSE(opponent.empty());
+    for (const auto& item : gm.clothes) {
+        if (item->categoryName != "hair") continue;
+        for (bool on : {false, true}) ASSERT_FALSE(res.IsDecoded(СlothingItem::ButtonPath("hair", item->id, on))) << item->id;
+    }
+
+    auto& input = engine::Input::Get();
+    const auto at = engine::ui::CenterOf(s.world.Find("Gameplay/Categories/Content/hair"));
+    input.QueuePointer({engine::Input::PointerEvent::Type::Down, at});
+    s.world.Step();
+    const auto asked = res.PrefetchedSoon();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_NE(gm.CurrentCategory(), "hair");  // not open before the release
+    res.WaitForDecodeAhead();
+    s.world.Step();  // the hand-over, with the pointer still down
+    for (const auto& path : asked) EXPECT_TRUE(res.IsDecoded(path)) << path;
+
+    input.QueuePointer({engine::Input::PointerEvent::Type::Up, at});
+    s.world.Step();
+    ASSERT_EQ(gm.CurrentCategory(), "hair");
+    // What was asked for is what the list shows first, in its order.
+    std::vector<std::string> first;
+    for (const auto& c : s.world.Find("Gameplay/Items/Content")->children()) {
+        if (!c->activeSelf() || c->IsPendingDestroy() || first.size() == asked.size()) continue;
+        const auto* img = c->GetComponent<engine::ui::Image>();
+        first.push_back(img && img->sprite ? img->sprite->path : c->name());
+    }
+    EXPECT_EQ(first, asked);
+    EXPECT_EQ(res.Prefetched(), opponent);
+
+    // The short list goes after its time; the opponent's outfit stays for the contest.
+    s.world.Step(static_cast<int>(engine::Resources::kSoonFrames));
+    EXPECT_TRUE(res.PrefetchedSoon().empty());
+    EXPECT_EQ(res.Prefetched(), opponent);
 }
 
 }  // namespace

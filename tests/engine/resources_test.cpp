@@ -324,6 +324,25 @@ TEST_F(LazyResourcesTest, DrawingDecodesNoMoreThanItsBudgetAFrameAndShowsTheRest
     EXPECT_EQ(shown().size(), 7u);
 }
 
+// A draw that finds a picture's pixels gone (its texture was let go) has the worker decode them again: they
+// reach the sprite at a later frame, and a new list decoded ahead does not drop them. Without a draw budget
+// the draw decodes them itself.
+TEST_F(LazyResourcesTest, PixelsADrawAsksForAgainAreDecodedAheadAndGivenToTheSprite) {
+    res().SetDrawDecodeBudget(250);
+    File("worn", 10, 10);
+    auto sprite = res().LazySprite("worn");
+    ASSERT_TRUE(sprite->Pixels());
+    sprite->DropPixels(false);
+    ASSERT_TRUE(sprite->source->DecodeAhead(*sprite));
+    res().Prefetch({});
+    EXPECT_TRUE(StepUntilDecoded({"worn"}));
+    EXPECT_EQ(Decodes("worn"), 2);
+
+    res().SetDrawDecodeBudget(0);
+    sprite->DropPixels(false);
+    EXPECT_FALSE(sprite->source->DecodeAhead(*sprite));
+}
+
 TEST_F(LazyResourcesTest, PicturesDecodedAheadAreHandedOverAndHeldUntilTheNextSceneHasStarted) {
     auto shown = res().LazySprite(File("bg_1"));
     File("bg_2");
@@ -350,6 +369,31 @@ TEST_F(LazyResourcesTest, PicturesDecodedAheadAreHandedOverAndHeldUntilTheNextSc
     EXPECT_FALSE(res().IsLoaded("theme_2"));
     EXPECT_TRUE(res().Prefetched().empty());
     EXPECT_TRUE(shown->picture);  // a sprite held elsewhere keeps its pixels
+}
+
+TEST_F(LazyResourcesTest, AShortLivedListIsHeldBesideTheOtherAndGoesAfterItsFrames) {
+    for (const char* name : {"outfit_1", "outfit_2", "item_1", "item_2"}) File(name);
+    res().Prefetch({"outfit_1", "outfit_2"});
+    res().PrefetchSoon({"item_1", "item_2", "missing"});
+    EXPECT_EQ(res().PrefetchedSoon(), (std::vector<std::string>{"item_1", "item_2"}));
+    ASSERT_TRUE(StepUntilDecoded({"outfit_1", "outfit_2", "item_1", "item_2"}));
+    for (const char* p : {"outfit_1", "outfit_2", "item_1", "item_2"}) EXPECT_EQ(Decodes(p), 1) << p;
+
+    // Neither list drops the other; a new short list replaces only the short one.
+    res().Prefetch({"outfit_1", "outfit_2"});
+    res().PrefetchSoon({"item_2"});
+    EXPECT_FALSE(res().IsLoaded("item_1"));
+    EXPECT_TRUE(res().IsDecoded("item_2"));
+    EXPECT_TRUE(res().IsDecoded("outfit_1"));
+    EXPECT_EQ(res().Prefetched(), (std::vector<std::string>{"outfit_1", "outfit_2"}));
+
+    world.Step(static_cast<int>(engine::Resources::kSoonFrames) - 1);
+    EXPECT_TRUE(res().IsDecoded("item_2"));
+    world.Step();
+    EXPECT_TRUE(res().PrefetchedSoon().empty());
+    EXPECT_FALSE(res().IsLoaded("item_2"));
+    EXPECT_TRUE(res().IsDecoded("outfit_2"));
+    EXPECT_EQ(Decodes("item_2"), 1);
 }
 
 TEST_F(LazyResourcesTest, ASpriteAskingForPixelsTheWorkerIsDecodingTakesThemInsteadOfDecodingAgain) {
@@ -413,6 +457,16 @@ TEST_F(LazyResourcesTest, APictureWhoseFileHasNotComeIsDrawnAndDecodedAheadOnceI
     arrived.insert("bg_2");
     ASSERT_TRUE(StepUntilDecoded({"bg_2"}));
     EXPECT_EQ(Decodes("bg_2"), 1);
+    // The short-lived list waits for its files the same way, and neither list drops the other's.
+    File("outfit_1");
+    File("item_1");
+    res().Prefetch({"outfit_1"});
+    res().PrefetchSoon({"item_1"});
+    world.Step(3);
+    EXPECT_EQ(Decodes("outfit_1") + Decodes("item_1"), 0);
+    arrived.insert("outfit_1");
+    arrived.insert("item_1");
+    ASSERT_TRUE(StepUntilDecoded({"outfit_1", "item_1"}));
 
     // Code that reads pixels is never held back; it reads the file in place.
     File("cap_1");

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/app.h"
 #include "engine/draw_list.h"
@@ -433,6 +435,70 @@ TEST_F(SdlRendererFrames, AZoomingPictureKeepsOneWindowSizeTexture) {
     }
     EXPECT_EQ(platform->renderer().CachedScaledTextures(), 1u);
     EXPECT_LE(most, 2u);
+}
+
+// An outfit shown only through its window-size textures lets its own textures go after a while. Shown at a
+// new size, its pictures decode again within the frame's share of decoding (one a frame here) and are drawn
+// stretched from the old size meanwhile: no frame decodes them all, and no item leaves the screen.
+TEST_F(SdlRendererFrames, AnOutfitShownAtANewSizeDecodesAgainOverFramesAndNeverLeavesTheScreen) {
+    struct Source : engine::PictureSource {
+        std::shared_ptr<const Picture> pixels = SparseSprite()->picture;
+        int decodes = 0;
+        bool granted = false;
+        std::shared_ptr<const Picture> Decode(const engine::Sprite&) override {
+            ++decodes;
+            return pixels;
+        }
+        bool MayDecodeForDraw(const engine::Sprite&) override { return !std::exchange(granted, true); }
+    };
+    auto source = std::make_shared<Source>();
+    constexpr int kItems = 4;
+    const float xs[kItems] = {180, 420, 660, 900};
+    std::vector<engine::Object*> items;
+    world.engine().Build([&] {
+        for (float x : xs) {
+            auto* o = engine::Object::Create("Item");
+            o->SetSize({720, 1280});
+            o->SetLocalPosition({x, 960, 0});
+            o->SetLocalScale({0.5f, 0.5f, 0.5f});
+            auto sprite = engine::Sprite::FromPicture("item", nullptr, {0, 0, 720, 1280}, {0.5f, 0.5f});
+            sprite->source = source;
+            o->AddComponent<engine::ui::Image>()->sprite = sprite;
+            items.push_back(o);
+        }
+    });
+    auto& r = platform->renderer();
+    // Each item's ink lies within 60 canvas units of its centre across; the canvas is drawn at half size.
+    const auto itemsShown = [&] {
+        const Picture frame = r.ReadPixels();
+        const Color clear = frame.GetPixel(0, 0);
+        int shown = 0;
+        for (float x : xs) {
+            int ink = 0;
+            for (int y = 0; y < frame.height(); ++y)
+                for (int px = static_cast<int>(x - 60) / 2; px < static_cast<int>(x + 60) / 2; ++px)
+                    if (!Near(frame.GetPixel(px, y), clear, 8)) ++ink;
+            if (ink > 0) ++shown;
+        }
+        return shown;
+    };
+    const auto step = [&] {
+        source->granted = false;
+        const int before = source->decodes;
+        world.Step();
+        return source->decodes - before;
+    };
+    for (int frame = 0; frame < 200; ++frame) EXPECT_LE(step(), 1) << frame;
+    ASSERT_EQ(source->decodes, kItems);
+    ASSERT_EQ(itemsShown(), kItems);
+
+    for (auto* o : items) o->SetLocalScale({0.4f, 0.4f, 0.4f});
+    for (int frame = 0; frame < 30; ++frame) {
+        EXPECT_LE(step(), 1) << frame;
+        EXPECT_EQ(itemsShown(), kItems) << frame;
+    }
+    EXPECT_EQ(source->decodes, 2 * kItems);  // each once more, for its texture at the new size
+    EXPECT_EQ(r.CachedScaledTextures(), static_cast<std::size_t>(kItems));
 }
 
 TEST_F(SdlRendererFrames, UnchangedLabelIsLaidOutOnce) {

@@ -8,8 +8,10 @@
 #include "engine/sdl/platform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/dump.h"
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_view.h"
+#include "engine/ui/text.h"
 #include "levels/map.h"
 #include "scenes/launch_scene.h"
 #include "support/game_world.h"
@@ -31,7 +33,7 @@ const std::string kItemsPath = "Gameplay/Items/Content/";
 
 class DressingTest : public ::testing::Test {
 protected:
-    DressingTest() : world(kItems) {
+    explicit DressingTest(const std::vector<std::string>& items = kItems) : world(items) {
         engine::Random::Seed(7);
         world.Launch();
     }
@@ -273,6 +275,45 @@ TEST_F(DressingTest, ItemButtonsFollowTheirSlotInTheSameFrame) {
     EXPECT_EQ(dressButton->sprite->name, "dress_off");
     Choose("dress_1");
     EXPECT_EQ(dressButton->sprite->name, "dress_on");
+}
+
+// One dress has no button pictures: its button keeps the template's tile and shows its name.
+class ReusedItemButtonsTest : public DressingTest {
+protected:
+    ReusedItemButtonsTest() : DressingTest(WithUnpictured()) {}
+    static std::vector<std::string> WithUnpictured() {
+        auto items = kItems;
+        items.push_back("dress_777");
+        return items;
+    }
+};
+
+// Switching lists gives the old list's buttons the new items: nothing of the list before may show through.
+TEST_F(ReusedItemButtonsTest, AListOpenedAgainLooksAsItDidWhenItsButtonsWereFirstMade) {
+    StartDressing();
+    world.Step();
+    const auto first = engine::ui::DumpObject(*world.Find("Gameplay/Items/Content"));
+    auto* unpictured = world.Find(kItemsPath + "dress_777")->GetComponent<ClothButton>();
+    ASSERT_TRUE(unpictured->t->object().activeSelf());
+    Open("shoes");  // two after four: two buttons given new items, two go
+    Open("hair");   // four after two: two given new items, two made
+    const auto hair = ItemButtonOrder();
+    ASSERT_EQ(hair.size(), 4u);
+    Choose(hair.front());  // free items come first; worn, its button shows the worn picture
+    ASSERT_EQ(Worn("hair"), hair.front());
+    Open("dress");  // four after four: every button given a new item
+    world.Step();
+    EXPECT_EQ(engine::ui::DumpObject(*world.Find("Gameplay/Items/Content")), first);
+    EXPECT_EQ(Gm().clothButtons.size(), 4u);
+
+    // The buttons follow the dress slot now, and no longer the hair slot.
+    Choose("dress_1");
+    auto* b1 = world.Find(kItemsPath + "dress_1")->GetComponent<ClothButton>();
+    EXPECT_EQ(b1->img->sprite->name, "dress_1_on");
+    Gm().SlotFor("hair")->TakeOff(true);
+    EXPECT_EQ(b1->img->sprite->name, "dress_1_on");
+    Gm().SlotFor("dress")->TakeOff(true);
+    EXPECT_EQ(b1->img->sprite->name, "dress_1_off");
 }
 
 TEST_F(DressingTest, BackKeyClosesTheCategoryThenLeavesForTheMenu) {
