@@ -67,6 +67,7 @@ async function click(page, wanted) {
   const t0 = Date.now();
   await until(page, wanted);
   if (Date.now() - t0 > 2000) log(`**/${wanted} took ${Date.now() - t0} ms to appear`);
+  let was = null, waits = 0;
   for (let tries = 0; tries < 30; ++tries) {
     const tree = await dump(page);
     const chain = ancestors(tree, names);
@@ -74,6 +75,14 @@ async function click(page, wanted) {
     const at = centre(target.pageRect);
     const view = chain.slice(0, -1).reverse().find((n) => n.scroll && n.pageRect && !inside(at, n.pageRect));
     if (!view) {
+      // A player presses what has come to rest: a panel sliding in carries its buttons from under the pointer.
+      const rect = target.pageRect.join(',');
+      if (rect !== was && waits++ < 50) {
+        was = rect;
+        --tries;
+        await page.waitForTimeout(100);
+        continue;
+      }
       if (tries) log(`**/${wanted}: ${tries} drags to bring it into view`);
       await page.mouse.click(at.x, at.y);
       await page.waitForTimeout(120);
