@@ -355,8 +355,8 @@ int Run(const Options& options) {
         last = now;
         engine.Step(fixed ? *fixed : std::clamp(measured, 0.0f, 0.1f));
         const auto stepped = Clock::now();
+        const bool drawn = !platform->renderer().LastFrameSkipped();  // decided while the step rendered
         if (!options.headless) {
-            const bool drawn = !platform->renderer().LastFrameSkipped();
             const auto wait = pace.Before(drawn, stepped);
             if (wait.hold == FramePace::Hold::kSleep) {
                 std::this_thread::sleep_until(wait.until);
@@ -374,7 +374,7 @@ int Run(const Options& options) {
             frameLog.Write(frames, std::chrono::duration<double, std::milli>(shown - pace.LastShown()).count(),
                            std::chrono::duration<double, std::milli>(spent).count(),
                            engine.SceneName(engine.ActiveSceneBuildIndex()));
-        pace.Shown(!platform->renderer().LastFrameSkipped(), presenting, shown);
+        pace.Shown(drawn, presenting, shown);
         if (engine.QuitRequested()) {
             closedBy = "quit";
             return false;
