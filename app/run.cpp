@@ -16,6 +16,7 @@
 #include "app/frame_pace.h"
 #include "app/resource_folder.h"
 #include "app/script.h"
+#include "app/textures_ahead.h"
 #include "engine/ad_network.h"
 #include "engine/app.h"
 #include "engine/engine.h"
@@ -313,7 +314,8 @@ int Run(const Options& options) {
     engine.Service<engine::Resources>().SetRoot(assets);
     // About one worn item of decoding a frame (3-4 ms here; a backdrop, the first of its frame, 6-7 ms);
     // more waits for the next frame.
-    engine.Service<engine::Resources>().SetDrawDecodeBudget(kDrawDecodePixels);
+    auto& resources = engine.Service<engine::Resources>();
+    resources.SetDrawDecodeBudget(kDrawDecodePixels);
 
     engine::AdNetwork::Get().settings = options.ads;
     scenes::AdsEnabledAtLaunch() = !options.noAds;
@@ -354,12 +356,15 @@ int Run(const Options& options) {
         const float measured = std::chrono::duration<float>(now - last).count();
         last = now;
         engine.Step(fixed ? *fixed : std::clamp(measured, 0.0f, 0.1f));
-        const auto stepped = Clock::now();
         const bool drawn = !platform->renderer().LastFrameSkipped();  // decided while the step rendered
+        const bool aheadLeft = MakeTexturesAhead(platform->renderer(), resources, Clock::now() - now);
+        const auto stepped = Clock::now();
         if (!options.headless) {
             const auto wait = pace.Before(drawn, stepped);
             if (wait.hold == FramePace::Hold::kSleep) {
                 std::this_thread::sleep_until(wait.until);
+            } else if (wait.hold == FramePace::Hold::kEvents && aheadLeft) {
+                platform->WaitForEvent(0);  // textures still to make: the next frame comes at once
             } else if (wait.hold == FramePace::Hold::kEvents) {
                 const auto left = std::chrono::ceil<std::chrono::milliseconds>(wait.until - stepped);
                 platform->WaitForEvent(static_cast<int>(left.count()));

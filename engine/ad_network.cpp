@@ -414,7 +414,7 @@ void AdNetwork::BuildOverlay(Showing& s) {
     s.overlay = root;
     // The shade takes every tap, so nothing under the advert reacts.
     Fill("Shade", root, 0, 0, kW, kH, {18, 10, 28, 240});
-    const std::string art = s.rewarded ? "ads/rewarded" : "ads/interstitial";
+    const std::string art(s.rewarded ? kRewardedArt : kInterstitialArt);
     Fill("Advert", root, 90, 250, 900, 1420, s.rewarded ? Color{255, 183, 77, 255} : Color{79, 195, 247, 255}, art);
     Label("Tag", root, 40, 60, 400, 70, s.rewarded ? "Rewarded ad" : "Advertisement", 40, {255, 255, 255, 200});
     Label("Countdown", root, 240, 1700, 600, 90, "", 52, {255, 255, 255, 255}, true);

@@ -78,6 +78,9 @@ class AdNetwork : public Service {
 public:
     // Canvas height of the banner strip along the bottom; screens leave it free.
     static constexpr float kBannerHeight = 100;
+    // The pictures an advert on screen shows (resource paths).
+    static constexpr const char* kRewardedArt = "ads/rewarded";
+    static constexpr const char* kInterstitialArt = "ads/interstitial";
 
     // The current engine's network; its delivery step joins the frame loop on first use.
     static AdNetwork& Get();

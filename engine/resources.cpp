@@ -401,7 +401,7 @@ std::vector<std::string> Resources::JobsFor(const std::vector<std::string>& path
     std::vector<std::string> jobs;
     for (const auto& p : paths) {
         if (loader_->undecodable().count(p)) continue;
-        if (auto sprite = Alive(p); sprite && (sprite->picture || sprite->DecodeFailed())) {
+        if (auto sprite = Alive(p); sprite && (sprite->picture || sprite->InTexture() || sprite->DecodeFailed())) {
             held[p] = sprite;
             continue;
         }
@@ -432,6 +432,14 @@ void Resources::QueueArrived() {
 }
 
 std::vector<std::string> Resources::Prefetched() const { return wanted_; }
+
+std::vector<SpritePtr> Resources::DecodedAhead() const {
+    std::vector<SpritePtr> ready;
+    for (const auto* held : {&soonHeld_, &held_})
+        for (const auto& [path, sprite] : *held)
+            if (sprite && sprite->picture) ready.push_back(sprite);
+    return ready;
+}
 
 void Resources::WaitForDecodeAhead() { loader_->WaitIdle(); }
 

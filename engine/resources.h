@@ -85,6 +85,9 @@ class Resources : public Service {
     void PrefetchSoon(const std::vector<std::string>& paths);
     std::vector<std::string> PrefetchedSoon() const { return soon_; }
     static constexpr std::uint64_t kSoonFrames = 120;
+    // The sprites decoded ahead that still have their pixels, the soon list's first: what a renderer may make
+    // textures of before they are drawn.
+    std::vector<SpritePtr> DecodedAhead() const;
     // Hands over what the worker has finished; the frame hook calls it, tests may too.
     void TakeDecoded();
     // Blocks until the worker has nothing queued or under way. For tests that step frames faster than real

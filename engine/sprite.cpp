@@ -35,6 +35,7 @@ bool Sprite::Prepare() {
 void Sprite::DropPixels(bool decodeOnNextDraw) {
     if (!source) return;
     picture.reset();
+    inTexture_ = !decodeOnNextDraw;
     if (decodeOnNextDraw) prepared_ = false;
 }
 

@@ -51,6 +51,10 @@ struct Sprite {
     // drawing again). False when its pixels do not decode.
     bool Prepare();
     bool DecodeFailed() const { return failed_; }
+    // Its pixels were let go into a renderer's texture, which draws it without them; decoding it ahead again
+    // would only make a copy nobody draws. The renderer says when it lets that texture go.
+    bool InTexture() const { return inTexture_; }
+    void TextureLetGo() { inTexture_ = false; }
     // After Prepare: its pixels were left for a later frame, so this frame draws nothing of it.
     bool Waiting() const { return waiting_; }
 
@@ -61,6 +65,7 @@ private:
     bool failed_ = false;
     bool prepared_ = false;
     bool waiting_ = false;
+    bool inTexture_ = false;
 };
 
 using SpritePtr = std::shared_ptr<Sprite>;

@@ -12,9 +12,11 @@
 #include "engine/object.h"
 #include "engine/particles.h"
 #include "engine/random.h"
+#include "engine/resources.h"
 #include "engine/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "levels/contest_calls.h"
@@ -138,6 +140,14 @@ void FightManager::StartFight() {
         else
             Log::Error("The contest has no level map; the opponent stays undressed");
     }
+    // The outcome shows once the vote is over: its pictures decode meanwhile, beside the opponent's outfit
+    // (decoded while the player dressed), which the list keeps.
+    std::vector<std::string> ahead;
+    if (girlEnemy && map) ahead = girlEnemy->PicturesFor(map->current.opponentDressing);
+    for (const Object* screen : {enemy, winScreen ? &winScreen->object() : nullptr, loseScreen.get()})
+        if (screen)
+            for (auto& path : engine::ui::PicturePathsUnder(*screen)) ahead.push_back(std::move(path));
+    engine::Resources::Get().Prefetch(ahead);
     if (enemy) enemy->SetActive(true);
     for (auto* bar : {girlSlider.get(), enemySlider.get()}) {
         if (!bar) continue;
@@ -189,7 +199,7 @@ engine::Routine FightManager::AnimateSliders() {
 
     const float mine = girlSlider && girlSlider->slider ? girlSlider->slider->value() : 0;
     const float theirs = enemySlider && enemySlider->slider ? enemySlider->slider->value() : 0;
-    if (map) map->PrefetchNextLevel(mine > theirs);  // only what this outcome's reload shows stays decoded
+    StartRoutine(PrefetchAfterOutcome(mine > theirs));
     if (mine > theirs) {
         if (winScreen) {
             winScreen->object().SetActive(true);
@@ -215,6 +225,16 @@ engine::Routine FightManager::AnimateSliders() {
         loseScreen->SetActive(true);
     }
     ShowDailyRewardIfNeed();
+}
+
+// Only what this outcome's reload shows is decoded ahead, once the outcome screen is in, and the loading
+// screen's pictures a second later: decoded all at once, with the outcome's first frames, the pictures would
+// pile up before their textures could be made.
+engine::Routine FightManager::PrefetchAfterOutcome(bool won) {
+    co_await engine::WaitSeconds{kPrefetchAfterOutcome};
+    if (map) map->PrefetchNextLevel(won);
+    co_await engine::WaitSeconds{1};
+    if (map) map->PrefetchNextLevel(won, true);
 }
 
 engine::Routine FightManager::FadeInLater() {

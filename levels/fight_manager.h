@@ -82,5 +82,7 @@ public:
 private:
     engine::Routine AnimateSliders();
     engine::Routine FadeInLater();
+    engine::Routine PrefetchAfterOutcome(bool won);
+    static constexpr float kPrefetchAfterOutcome = 0.5f;
     engine::Routine ScoreAnimation(int winnings);
 };

@@ -5,6 +5,7 @@
 #include "ads/ads_unlock.h"
 #include "ads/present_manager.h"
 #include "core/save_manager.h"
+#include "engine/ad_network.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/object.h"
@@ -16,6 +17,7 @@
 #include "levels/fight_manager.h"
 #include "levels/girl_enemy.h"
 #include "levels/level_manager.h"
+#include "wardrobe/gir_mover.h"
 #include "wardrobe/game_manager.h"
 
 namespace Log = engine::Log;
@@ -135,7 +137,7 @@ std::vector<std::string> Map::LevelPictures(int level) const {
     return paths;
 }
 
-void Map::PrefetchNextLevel(std::optional<bool> won) const {
+void Map::PrefetchNextLevel(std::optional<bool> won, bool betweenLevels) const {
     if (currentLevelCount < 0) return;  // the start has not run
     // A win stores the next level (wrapped after the last at the next start); a loss plays this one again.
     const int next = currentLevelCount + 1 > 11 ? 0 : currentLevelCount + 1;
@@ -144,6 +146,10 @@ void Map::PrefetchNextLevel(std::optional<bool> won) const {
         for (auto& p : LevelPictures(next)) paths.push_back(std::move(p));
     if (!won || !*won)
         for (auto& p : LevelPictures(currentLevelCount)) paths.push_back(std::move(p));
+    // The reloaded map shows her as she is now.
+    if (gm && gm->girlMovier)
+        for (auto& p : engine::ui::PicturePathsUnder(gm->girlMovier->object())) paths.push_back(std::move(p));
+    if (betweenLevels) paths.insert(paths.end(), betweenLevelsPictures.begin(), betweenLevelsPictures.end());
     engine::Resources::Get().Prefetch(paths);
 }
 
@@ -169,9 +175,14 @@ void Map::OnStart() {
     }
     timerIsRunning = true;
     timerValue = 60;
-    // The contest's first frame shows the opponent in her outfit: decoded while the player dresses.
-    if (fightManager && fightManager->girlEnemy)
-        engine::Resources::Get().Prefetch(fightManager->girlEnemy->PicturesFor(current.opponentDressing));
+    // The contest's first frame shows the opponent in her outfit: decoded while the player dresses; so is the
+    // rewarded advert's picture, which a lock on the wardrobe opens.
+    if (fightManager && fightManager->girlEnemy) {
+        auto ahead = fightManager->girlEnemy->PicturesFor(current.opponentDressing);
+        for (auto& p : engine::ui::PicturePathsUnder(fightManager->girlEnemy->object())) ahead.push_back(std::move(p));
+        ahead.push_back(engine::AdNetwork::kRewardedArt);
+        engine::Resources::Get().Prefetch(ahead);
+    }
     if (OnGameStated.HasSubscribers()) OnGameStated.Invoke();
     if (completed) completed->object().SetActive(true);
     if (auto* g = GameManager::inst.get()) g->currentScreen = GameManager::GameplayScreen::Dressing;

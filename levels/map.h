@@ -46,14 +46,17 @@ public:
     // Pictures every map of the scene shows whatever the level (the scene's background): decoded ahead with
     // the next level's, since they idle out of the renderer while the contest covers them.
     std::vector<std::string> everyLevelPictures;
+    // The loading screen's, which shows between the levels and idles out while hidden.
+    std::vector<std::string> betweenLevelsPictures;
     float timerValue = 0;
     bool timerIsRunning = false;
 
     void OnStart();
     void OnComplted();
     // Decodes ahead what the reload after the contest shows first (the backdrops the level choice can pick
-    // and the theme picture): for both outcomes while the contest runs, then for the one that came out.
-    void PrefetchNextLevel(std::optional<bool> won = std::nullopt) const;
+    // and the theme picture): for both outcomes while the contest runs, then for the one that came out; with
+    // the loading screen's pictures too when `betweenLevels`.
+    void PrefetchNextLevel(std::optional<bool> won = std::nullopt, bool betweenLevels = false) const;
     void RunTimer() {
         timerIsRunning = true;
         timerValue = 60;

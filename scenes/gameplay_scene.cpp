@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "ads/ads_unlock.h"
+#include "ads/loading_panel.h"
 #include "ads/locks.h"
 #include "ads/present_manager.h"
 #include "core/save_manager.h"
@@ -13,12 +14,14 @@
 #include "engine/resources.h"
 #include "engine/audio.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
 #include "engine/ui/ratio_fitter.h"
 #include "engine/ui/list_layout.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
 #include "levels/fight_manager.h"
 #include "levels/girl_enemy.h"
+#include "levels/level_manager.h"
 #include "levels/map.h"
 #include "levels/roullet.h"
 #include "levels/time_counter.h"
@@ -27,6 +30,7 @@
 #include "scenes/kit.h"
 #include "scenes/launch_scene.h"
 #include "scenes/player_panels.h"
+#include "scenes/scenes.h"
 #include "shell/share_manager.h"
 #include "shell/sound_manager.h"
 #include "wardrobe/category_button.h"
@@ -68,6 +72,25 @@ constexpr float kBottom = 1920 - engine::AdNetwork::kBannerHeight;
 constexpr const char* kFrontSlots[] = {"eyebrows", "shadows", "lips",  "shoes",    "blouses", "pants",
                                        "skirts",   "dress",   "coat",  "scarf",    "necklace", "hair",
                                        "earrings", "glasses", "hat",   "bags",     "dogs"};
+
+// Pictures of the level map, which every level shows.
+constexpr const char* kGameplayBackground = "ui/gameplay_bg";
+constexpr const char* kMoneyPanel = "ui/button_small";
+constexpr const char* kCoin = "ui/coin";
+constexpr const char* kStartButton = "ui/start";
+constexpr const char* kMapPanel = "ui/panel";
+
+std::vector<std::string> MapPictures() { return {kGameplayBackground, kMoneyPanel, kCoin, kStartButton, kMapPanel}; }
+
+// Each level's theme card, in level order.
+std::vector<std::string> ThemePictures() {
+    std::vector<std::string> paths;
+    for (const char* level : {"1_streetwear", "2_shopping_time", "3_friends_party", "4_photosession", "5_night_club",
+                              "6_cold_weather", "7_office", "8_cinema", "9_birthday", "10_red_carpet",
+                              "11_romantic_meeting", "12_exhibition_gallery"})
+        paths.push_back(std::string("themes/theme_") + level + "_big");
+    return paths;
+}
 
 std::vector<std::string> ItemNames() {
     auto names = ItemList::Read(engine::Resources::Get().FilePath("items.txt"));
@@ -222,11 +245,26 @@ engine::ui::ScrollView* Strip(const std::string& name, Object* parent, Box box, 
 
 }  // namespace
 
+std::vector<std::string> GameplayFirstPictures() {
+    std::vector<std::string> paths = MapPictures();
+    // The saved level's backdrop and theme card, for each variant it may open with.
+    const int level = SaveManager::GetCurrLevel();
+    const auto themes = ThemePictures();
+    for (const auto& variant : LevelManager::PossibleVariants(level >= 0 && level <= 11 ? level : 0)) {
+        paths.push_back("stickers/bg/" + variant.backId);
+        for (const auto& theme : themes)
+            if (!variant.id.empty() && theme.find(variant.id) != std::string::npos) {
+                paths.push_back(theme);
+                break;
+            }
+    }
+    return paths;
+}
+
 void BuildGameplayScene(const std::vector<std::string>& itemNames) {
     Object::Create("SaveManager")->AddComponent<SaveManager>();
     Object* root = Root("Gameplay");
-    constexpr const char* kBackground = "ui/gameplay_bg";
-    Image("Background", root, {0, 0, 1080, 1920}, {.sprite = kBackground, .raycastTarget = false});
+    Image("Background", root, {0, 0, 1080, 1920}, {.sprite = kGameplayBackground, .raycastTarget = false});
 
     Object* wardrobe = Object::Create("Wardrobe", root);
     auto* gm = wardrobe->AddComponent<GameManager>();
@@ -378,14 +416,16 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
     Object* mapObj = Object::Create("LevelMap", root);
     auto* map = mapObj->AddComponent<Map>();
     map->gm = gm;
-    map->everyLevelPictures = {kBackground};
+    map->everyLevelPictures = MapPictures();
+    if (const auto* loading = LoadingPanel::Instance.get())
+        map->betweenLevelsPictures = engine::ui::PicturePathsUnder(loading->object());
     auto* themeTop = Image("ThemeTop", root, {190, 24, 700, 156}, {.sprite = "", .preserveAspect = true,
                                                                   .raycastTarget = false});
     themeTop->object().SetActive(false);
     map->themeTop = themeTop;
 
-    auto* moneyPanel = Image("MoneyPanel", root, {16, 24, 300, 110}, {.sprite = "ui/button_small"});
-    Image("Coin", &moneyPanel->object(), {16, 23, 64, 64}, {.sprite = "ui/coin"});
+    auto* moneyPanel = Image("MoneyPanel", root, {16, 24, 300, 110}, {.sprite = kMoneyPanel});
+    Image("Coin", &moneyPanel->object(), {16, 23, 64, 64}, {.sprite = kCoin});
     map->money = Text("Money", &moneyPanel->object(), {90, 10, 200, 90}, {.text = "0", .size = 56, .bold = true});
     auto* timerPanel = Node("TimerPanel", root, {620, 24, 300, 110});
     map->timer = Text("Timer", timerPanel, {0, 0, 300, 110}, {.text = "", .size = 50});
@@ -395,7 +435,7 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
     Image("Shade", mapRoot, {0, 0, 1080, 1920}, {.color = {40, 10, 60, 0}});
     map->mapRoot = mapRoot;
     // Two rows of markers between the money panel and the top of her head.
-    Object* row = &Image("Markers", mapRoot, {60, 150, 960, 330}, {.sprite = "ui/panel", .raycastTarget = false})
+    Object* row = &Image("Markers", mapRoot, {60, 150, 960, 330}, {.sprite = kMapPanel, .raycastTarget = false})
                        ->object();
     for (int i = 0; i < 12; ++i) {
         const float x = static_cast<float>(i % 6) * 150 + 45, y = static_cast<float>(i / 6) * 150 + 22;
@@ -415,12 +455,8 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
     auto* themeBottom = Image("ThemeBottom", mapRoot, {90, 760, 900, 600}, {.raycastTarget = false});
     themeBottom->object().SetActive(false);
     map->themeBottom = themeBottom;
-    for (const auto& level : {"1_streetwear", "2_shopping_time", "3_friends_party", "4_photosession",
-                              "5_night_club", "6_cold_weather", "7_office", "8_cinema", "9_birthday",
-                              "10_red_carpet", "11_romantic_meeting", "12_exhibition_gallery"}) {
-        map->themeSpritesEN.push_back(Sprite(std::string("themes/theme_") + level + "_big"));
-    }
-    auto* start = Button("Start", mapRoot, {330, kBottom - 230, 420, 160}, {.sprite = "ui/start"});
+    for (const auto& theme : ThemePictures()) map->themeSpritesEN.push_back(Sprite(theme));
+    auto* start = Button("Start", mapRoot, {330, kBottom - 230, 420, 160}, {.sprite = kStartButton});
     start->onClick.Subscribe([m = Ref<Map>(map)] {
         if (m) m->OnStart();
     });

@@ -56,6 +56,7 @@ void BuildMenuScene() {
     const Ref<MenuManager> m(menu);
     menu->hasLevels = false;  // the girls are chosen on the level panel; play goes straight into a level
     menu->phone = SceneField(kGameplayScene);
+    menu->nextScenePictures = GameplayFirstPictures();
     auto click = [m] {
         if (m) m->PlayClickSound();
     };

@@ -11,5 +11,7 @@ namespace scenes {
 void RegisterAll(engine::Engine& engine);
 // The pictures the menu shows as it opens, for decoding ahead behind the start-up's loading screen.
 std::vector<std::string> MenuFirstPictures();
+// The pictures the level map shows whatever the level, for decoding ahead while the menu is up.
+std::vector<std::string> GameplayFirstPictures();
 
 }  // namespace scenes

@@ -3,6 +3,7 @@
 #include "engine/app.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/resources.h"
 #include "shell/back_button_manager.h"
 #include "shell/sound_manager.h"
 #include "shell/ui_effects.h"
@@ -18,6 +19,7 @@ void MenuManager::Awake() { inst = this; }
 void MenuManager::Start() {
     ShowLevels();
     ShowSoundState();
+    if (!nextScenePictures.empty()) engine::Resources::Get().Prefetch(nextScenePictures);
 }
 
 void MenuManager::Update() { ShowSoundState(); }

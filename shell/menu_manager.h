@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/scene_field.h"
 #include "engine/component.h"
@@ -26,6 +27,8 @@ public:
     engine::Ref<engine::Object> quitHint;
     static constexpr const char* kQuitHint = "Press back again to quit";
     SceneField phone;
+    // What the next scene shows first, decoded ahead while the menu is up.
+    std::vector<std::string> nextScenePictures;
 
     void ShowLevels();
     void ShowStart();

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/options.h"
+#include "app/textures_ahead.h"
 #include "engine/ad_network.h"
 #include "engine/app.h"
 #include "engine/engine.h"
@@ -83,6 +84,8 @@ void Frame() {
         return;
     }
     g.engine.Step(std::clamp(measured, 0.0f, 0.1f));
+    app::MakeTexturesAhead(g.platform->renderer(), g.engine.Service<engine::Resources>(),
+                           std::chrono::steady_clock::now() - now);
     g.platform->Present();
     const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count();
     g.frameSeconds += spent;

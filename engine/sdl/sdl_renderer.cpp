@@ -126,19 +126,24 @@ SdlRenderer::SdlRenderer(std::shared_ptr<Device> device, FontFiles fonts)
     : device_(std::move(device)), text_(device_->renderer, std::move(fonts)) {}
 
 SdlRenderer::~SdlRenderer() {
-    for (auto& [id, entry] : textures_)
-        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    DropTextures();
     DropScaled();
+}
+
+void SdlRenderer::DropTextures() {
+    for (auto& [id, entry] : textures_) {
+        if (!entry.texture) continue;
+        SDL_DestroyTexture(entry.texture);
+        if (const auto sprite = entry.sprite.lock()) sprite->TextureLetGo();
+    }
+    textures_.clear();
 }
 
 void SdlRenderer::SetWindowSizeTextures(bool on) {
     if (on == windowSize_) return;
     windowSize_ = on;
     DropScaled();
-    // Each picture's texture again, whole or cut to its ink.
-    for (auto& [id, entry] : textures_)
-        if (entry.texture) SDL_DestroyTexture(entry.texture);
-    textures_.clear();
+    DropTextures();  // each picture's texture again, whole or cut to its ink
 }
 
 std::size_t SdlRenderer::TextureBytes() const {
@@ -541,6 +546,25 @@ SdlRenderer::Cached* SdlRenderer::TextureFor(const SpritePtr& sprite) {
     return &(textures_[sprite->id] = std::move(c));
 }
 
+bool SdlRenderer::MakeTexturesAhead(const std::vector<SpritePtr>& sprites, std::chrono::nanoseconds budget) {
+    const auto until = std::chrono::steady_clock::now() + budget;
+    for (const auto& sprite : sprites) {
+        // Only pictures already decoded: this never decodes.
+        if (!sprite || !sprite->picture || sprite->rect.width <= 0 || sprite->rect.height <= 0) continue;
+        const auto it = textures_.find(sprite->id);
+        if (it != textures_.end() && it->second.texture) continue;
+        if (std::chrono::steady_clock::now() >= until) return true;
+        sprite->Prepare();  // its first draw finds it drawn before, so does not decode the pixels let go here
+        Cached* c = it != textures_.end() ? &it->second : TextureFor(sprite);
+        if (c && !c->texture) c->texture = Upload(*sprite, *c);
+        if (c && c->texture) {
+            c->ahead = true;
+            c->drawnFrame = frame_;
+        }
+    }
+    return false;
+}
+
 const SdlRenderer::Scaled* SdlRenderer::ScaledFor(const SpritePtr& sprite, Cached& base, int w, int h) {
     const ScaledKey key{sprite->id, w, h};
     if (auto it = scaled_.find(key); it != scaled_.end()) {
@@ -593,6 +617,7 @@ const SdlRenderer::Scaled* SdlRenderer::ScaledFor(const SpritePtr& sprite, Cache
         return nullptr;
     }
     if (!base.texture && !(base.texture = Upload(*sprite, base))) return nullptr;
+    base.ahead = false;  // drawn from now on through this copy
     SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, x.hi - x.lo, y.hi - y.lo);
     if (!t) return nullptr;
     SDL_Texture* const screen = SDL_GetRenderTarget(r);
@@ -657,9 +682,10 @@ void SdlRenderer::SweepTextures() {
             continue;
         }
         // Not drawn from its own texture for a while (shown at window size, or not shown): free its pixels.
-        if (it->second.texture && it->second.drawnFrame + kScaledIdleFrames < frame_) {
+        if (it->second.texture && !it->second.ahead && it->second.drawnFrame + kScaledIdleFrames < frame_) {
             SDL_DestroyTexture(it->second.texture);
             it->second.texture = nullptr;
+            if (const auto sprite = it->second.sprite.lock()) sprite->TextureLetGo();
         }
         ++it;
     }
@@ -725,6 +751,7 @@ void SdlRenderer::DrawSprite(const SpritePtr& sprite, const Affine& transform, R
     }
     if (!base->texture && !(base->texture = Upload(*sprite, *base))) return;
     base->drawnFrame = frame_;
+    base->ahead = false;
     SDL_SetTextureBlendMode(base->texture, blend);
     if (device_->software && upright) {
         if (w > 0 && h > 0) CopyPart(*base, p.dst, w, h, tint, sx, sy);
@@ -766,13 +793,30 @@ void SdlRenderer::CopyStandIn(const Sprite& sprite, const Cached& base, const SD
         if (it == scaled_.end()) continue;
         // Left as last used, so it goes once the new size's texture is made.
         const Scaled& stand = it->second;
+        SDL_SetTextureBlendMode(stand.texture, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(stand.texture, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(stand.texture, tint.a);
+        if (device_->software) {
+            // Cut to the canvas as CopyPart does: the first frame of the close-up stretches a whole outfit
+            // past the window's edges, and each uncut copy would go through a temporary the copy's size.
+            const double kx = static_cast<double>(w) / size->first, ky = static_cast<double>(h) / size->second;
+            const int x0 = static_cast<int>(dst.x * sx), y0 = static_cast<int>(dst.y * sy);
+            int dx0 = x0 + static_cast<int>(std::lround(stand.at.x * kx));
+            int dx1 = x0 + static_cast<int>(std::lround((stand.at.x + stand.at.width) * kx));
+            int dy0 = y0 + static_cast<int>(std::lround(stand.at.y * ky));
+            int dy1 = y0 + static_cast<int>(std::lround((stand.at.y + stand.at.height) * ky));
+            int sx0 = 0, sx1 = stand.at.width, sy0 = 0, sy1 = stand.at.height;
+            const int canvasW = static_cast<int>(logicalSize_.x * sx), canvasH = static_cast<int>(logicalSize_.y * sy);
+            if (!CutToWindow(dx0, dx1, sx0, sx1, 0, canvasW) || !CutToWindow(dy0, dy1, sy0, sy1, 0, canvasH)) return;
+            const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
+            const SDL_FRect to = OnPixels(dx0, dy0, dx1, dy1, sx, sy);
+            SDL_RenderCopyF(device_->renderer, stand.texture, &src, &to);
+            return;
+        }
         const float kx = static_cast<float>(w) / static_cast<float>(size->first) / sx;
         const float ky = static_cast<float>(h) / static_cast<float>(size->second) / sy;
         const SDL_FRect at{dst.x + static_cast<float>(stand.at.x) * kx, dst.y + static_cast<float>(stand.at.y) * ky,
                            static_cast<float>(stand.at.width) * kx, static_cast<float>(stand.at.height) * ky};
-        SDL_SetTextureBlendMode(stand.texture, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-        SDL_SetTextureColorMod(stand.texture, tint.r, tint.g, tint.b);
-        SDL_SetTextureAlphaMod(stand.texture, tint.a);
         SDL_RenderCopyF(device_->renderer, stand.texture, nullptr, &at);
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -53,6 +54,10 @@ public:
     std::size_t TextureBytes() const;
     // Whether the sprite's pixels went into a texture here (which may since have let them go).
     bool Uploaded(const Sprite& sprite) const { return textures_.count(sprite.id) != 0; }
+    // Makes the textures of sprites decoded ahead before they are first drawn, in order, until `budget` has
+    // passed: a new screen's first frame otherwise uploads all of its pictures at once. Each lets its pixels
+    // go as a draw's upload does and is kept until it is drawn. True when some are left for a later call.
+    bool MakeTexturesAhead(const std::vector<SpritePtr>& sprites, std::chrono::nanoseconds budget);
 
     // Window-size drawing: each picture drawn at a settled size gets a texture made at that size in window
     // pixels and is then copied 1:1; opaque pictures are copied without blending; what an opaque picture
@@ -85,6 +90,7 @@ private:
         PixelRect part, ink;
         bool opaque = false;  // every pixel's alpha is 255
         std::uint64_t drawnFrame = 0;  // last frame drawn from this texture (null once idle; made again on use)
+        bool ahead = false;  // made before its first draw: not let go for idling until drawn from
         // The size in window pixels it was last drawn at, and for how many frames running.
         int lastW = 0, lastH = 0;
         std::uint64_t lastFrame = 0;
@@ -113,6 +119,7 @@ private:
     const Scaled* ScaledFor(const SpritePtr& sprite, Cached& base, int w, int h);
     SDL_Texture* Upload(Sprite& sprite, Cached& c);
     void DropScaled();
+    void DropTextures();
     void DrawTexture(SDL_Texture* texture, const Affine& transform, Rect rect, Color tint, float fill,
                      int textureHeight);
     void DrawSprite(const SpritePtr& sprite, const Affine& transform, Rect rect, Color tint, float fill);

@@ -64,4 +64,21 @@ void Image::Draw(DrawList& out, const DrawContext& ctx) const {
     out.commands.push_back(std::move(cmd));
 }
 
+namespace {
+void CollectPaths(const Object& o, std::vector<std::string>& paths) {
+    if (const auto* image = o.GetComponent<Image>())
+        if (image->sprite && !image->sprite->path.empty() &&
+            std::find(paths.begin(), paths.end(), image->sprite->path) == paths.end())
+            paths.push_back(image->sprite->path);
+    for (const auto& child : o.children())
+        if (child) CollectPaths(*child, paths);
+}
+}  // namespace
+
+std::vector<std::string> PicturePathsUnder(const Object& root) {
+    std::vector<std::string> paths;
+    CollectPaths(root, paths);
+    return paths;
+}
+
 }  // namespace engine::ui

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/component.h"
 #include "engine/drawable.h"
 #include "engine/picture.h"
@@ -42,5 +45,9 @@ private:
     SpritePtr stateSprite_;
     Color tint_{255, 255, 255, 255};
 };
+
+// The resource paths of the pictures the images in the tree under `root` show, inactive ones included, each
+// once: what a screen about to open draws, to decode ahead.
+std::vector<std::string> PicturePathsUnder(const Object& root);
 
 }  // namespace engine::ui

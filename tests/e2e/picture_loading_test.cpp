@@ -134,7 +134,9 @@ TEST(PictureLoading, TheMapDecodesWhatItShowsAndTheReloadAfterTheRouletteFindsIt
     // The other girls were drawn on the menu's cards; their pixels are let go.
     for (int i = 2; i <= 6; ++i) EXPECT_FALSE(res.IsDecoded("girls/girl_" + std::to_string(i))) << i;
     for (int i = 1; i <= 12; ++i) EXPECT_FALSE(s.Decoded("map/marker_done_" + std::to_string(i))) << i;
-    EXPECT_FALSE(s.Decoded("themes/theme_1_streetwear_big"));
+    // The theme card Start shows first was decoded ahead while the menu was up; the next level's was not.
+    EXPECT_TRUE(s.Decoded("themes/theme_1_streetwear_big"));
+    EXPECT_FALSE(s.Decoded("themes/theme_2_shopping_time_big"));
     s.Play("click **/Map/Start\nwait 0.5s\n");
     EXPECT_TRUE(s.Decoded("themes/theme_1_streetwear_big"));
     EXPECT_FALSE(s.Decoded("themes/theme_2_shopping_time_big"));
@@ -147,6 +149,9 @@ TEST(PictureLoading, TheMapDecodesWhatItShowsAndTheReloadAfterTheRouletteFindsIt
     ASSERT_FALSE(backdrops.empty());
     s.Play("until **/WinScreen 30s\nwait 1s\n");
     ASSERT_FALSE(HasFailure());
+    // Asked for once the outcome screen is in; these frames run faster than the worker decodes.
+    res.WaitForDecodeAhead();
+    s.Play("wait 0.1s\n");
     std::vector<std::weak_ptr<engine::Sprite>> ahead;
     for (const auto& path : backdrops) {
         EXPECT_TRUE(s.Decoded(path)) << path;

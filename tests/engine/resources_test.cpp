@@ -371,6 +371,27 @@ TEST_F(LazyResourcesTest, PicturesDecodedAheadAreHandedOverAndHeldUntilTheNextSc
     EXPECT_TRUE(shown->picture);  // a sprite held elsewhere keeps its pixels
 }
 
+// A picture whose pixels went into a renderer's texture is what a later list asks for already: asked for
+// again it is held as it is, not decoded into a copy nobody draws; once the texture is let go it is decoded.
+TEST_F(LazyResourcesTest, APictureKeptInATextureIsNotDecodedAgainAheadUntilTheTextureGoes) {
+    auto shown = res().LazySprite(File("bg_1"));
+    res().Prefetch({"bg_1"});
+    ASSERT_TRUE(StepUntilDecoded({"bg_1"}));
+    EXPECT_EQ(res().DecodedAhead(), (std::vector<SpritePtr>{shown}));
+    shown->DropPixels(false);  // as a renderer does once the texture is made
+    EXPECT_TRUE(res().DecodedAhead().empty());
+    res().Prefetch({"bg_1"});
+    res().WaitForDecodeAhead();
+    world.Step();
+    EXPECT_EQ(Decodes("bg_1"), 1);
+    EXPECT_EQ(res().Prefetched(), (std::vector<std::string>{"bg_1"}));
+
+    shown->TextureLetGo();
+    res().Prefetch({"bg_1"});
+    ASSERT_TRUE(StepUntilDecoded({"bg_1"}));
+    EXPECT_EQ(Decodes("bg_1"), 2);
+}
+
 TEST_F(LazyResourcesTest, AShortLivedListIsHeldBesideTheOtherAndGoesAfterItsFrames) {
     for (const char* name : {"outfit_1", "outfit_2", "item_1", "item_2"}) File(name);
     res().Prefetch({"outfit_1", "outfit_2"});

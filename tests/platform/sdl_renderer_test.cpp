@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -202,6 +203,44 @@ TEST_F(SdlRendererTest, ADecodableSpriteLetsItsPixelsGoOnceItsTextureIsMade) {
     ASSERT_TRUE(read);
     EXPECT_EQ(read->GetPixel(3, 3), kGreen);
     EXPECT_EQ(source->decodes, 2);
+}
+
+// Pictures decoded ahead get their textures before they are drawn: as far as the time given reaches, never
+// decoding, and kept however long the screen that shows them takes to come; the first draw decodes nothing.
+TEST_F(SdlRendererTest, TexturesMadeAheadWaitForTheirFirstDrawAndItDecodesNothing) {
+    struct Source : engine::PictureSource {
+        int decodes = 0;
+        std::shared_ptr<const Picture> Decode(const engine::Sprite&) override {
+            ++decodes;
+            return std::make_shared<const Picture>(8, 8, kGreen);
+        }
+    };
+    auto source = std::make_shared<Source>();
+    auto decoded = engine::Sprite::FromPicture("decoded", std::make_shared<const Picture>(8, 8, kGreen),
+                                               {0, 0, 8, 8}, {0.5f, 0.5f});
+    decoded->source = source;
+    auto undecoded = engine::Sprite::FromPicture("undecoded", nullptr, {0, 0, 8, 8}, {0.5f, 0.5f});
+    undecoded->source = source;
+    auto& r = platform_->renderer();
+
+    EXPECT_TRUE(r.MakeTexturesAhead({undecoded, decoded}, std::chrono::nanoseconds(0)));  // no time: some left
+    EXPECT_FALSE(r.Uploaded(*decoded));
+    EXPECT_FALSE(r.MakeTexturesAhead({undecoded, decoded}, std::chrono::seconds(1)));
+    EXPECT_TRUE(r.Uploaded(*decoded));
+    EXPECT_FALSE(r.Uploaded(*undecoded));  // nothing is decoded for it
+    EXPECT_EQ(source->decodes, 0);
+    EXPECT_FALSE(decoded->picture);
+    EXPECT_TRUE(decoded->InTexture());
+
+    // Far longer than an unused texture is kept.
+    auto other = Canvas();
+    other.commands.push_back(Fill({0, 0, 40, 40}, kRed));
+    for (int frame = 0; frame < 300; ++frame) r.Render(other);
+    auto list = Canvas();
+    list.commands.push_back(SpriteAt(decoded, {100, 100, 80, 80}));
+    const Picture shown = Draw(list);
+    EXPECT_TRUE(Near(shown.GetPixel(140, 140), kGreen)) << Str(shown.GetPixel(140, 140));
+    EXPECT_EQ(source->decodes, 0);
 }
 
 // A mostly clear picture keeps a texture of its ink only, and looks as the whole picture would: drawn
