@@ -128,6 +128,7 @@ SdlRenderer::SdlRenderer(std::shared_ptr<Device> device, FontFiles fonts)
 SdlRenderer::~SdlRenderer() {
     DropTextures();
     DropScaled();
+    if (bars_.texture) SDL_DestroyTexture(bars_.texture);
 }
 
 void SdlRenderer::DropTextures() {
@@ -173,18 +174,43 @@ void SdlRenderer::FillBars(const Cached& backdrop, int w, int h) {
         return;
     }
     SDL_Renderer* r = device_->renderer;
+    SDL_RenderSetLogicalSize(r, 0, 0);
+    // Stretching and tinting every frame is SDL's slow path on the software renderer (a temporary picture
+    // the window's size each time): the bars are made once a backdrop and window size and copied 1:1.
+    if (!bars_.texture || bars_.id != backdrop.id || bars_.source != source || bars_.w != w || bars_.h != h) {
+        if (bars_.texture) SDL_DestroyTexture(bars_.texture);
+        bars_ = {backdrop.id, source, w, h,
+                 SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h)};
+        SDL_Texture* const screen = SDL_GetRenderTarget(r);
+        if (bars_.texture && SDL_SetRenderTarget(r, bars_.texture) == 0) {
+            StretchBars(source, tw, th, w, h);
+            SDL_SetRenderTarget(r, screen);
+            SDL_RenderSetLogicalSize(r, 0, 0);
+        } else if (bars_.texture) {
+            SDL_DestroyTexture(bars_.texture);
+            bars_.texture = nullptr;
+        }
+    }
+    if (bars_.texture) {
+        SDL_SetTextureBlendMode(bars_.texture, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(r, bars_.texture, nullptr, nullptr);
+    } else {
+        StretchBars(source, tw, th, w, h);
+    }
+    SDL_RenderSetLogicalSize(r, static_cast<int>(logicalSize_.x), static_cast<int>(logicalSize_.y));
+}
+
+void SdlRenderer::StretchBars(SDL_Texture* source, int tw, int th, int w, int h) {
     // The part of the picture with the window's shape, from its middle, stretched over the whole window; the
     // canvas is drawn over its middle. Cut to the window, so no copy larger than the window is made.
     const double scale = std::max(static_cast<double>(w) / tw, static_cast<double>(h) / th);
     const int sw = std::max(1, static_cast<int>(w / scale)), sh = std::max(1, static_cast<int>(h / scale));
     const SDL_Rect from{(tw - sw) / 2, (th - sh) / 2, sw, sh};
-    SDL_RenderSetLogicalSize(r, 0, 0);
     SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(source, 120, 110, 125);  // dimmed and cooled: it frames the screen
     SDL_SetTextureAlphaMod(source, 255);
-    SDL_RenderCopy(r, source, &from, nullptr);
+    SDL_RenderCopy(device_->renderer, source, &from, nullptr);
     SDL_SetTextureColorMod(source, 255, 255, 255);
-    SDL_RenderSetLogicalSize(r, static_cast<int>(logicalSize_.x), static_cast<int>(logicalSize_.y));
 }
 
 void SdlRenderer::ClearFrame(Color color, bool canvasCovered, const Cached* backdrop) {
@@ -302,6 +328,7 @@ void SdlRenderer::Render(const DrawList& list) {
     }
     ++frame_;
     scaledThisFrame_ = 0;
+    uploadsThisFrame_ = 0;
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(r, &outW, &outH);
     if (!offscreen_ && (outW != outputW_ || outH != outputH_)) {  // a resized window: every window-size texture is stale
@@ -531,6 +558,7 @@ SDL_Texture* SdlRenderer::Upload(Sprite& sprite, Cached& c) {
     SDL_UpdateTexture(t, nullptr, first, pic.width() * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     sprite.DropPixels(false);
+    ++uploadsThisFrame_;
     return t;
 }
 
@@ -547,7 +575,10 @@ SdlRenderer::Cached* SdlRenderer::TextureFor(const SpritePtr& sprite) {
 }
 
 bool SdlRenderer::MakeTexturesAhead(const std::vector<SpritePtr>& sprites, std::chrono::nanoseconds budget) {
-    const auto until = std::chrono::steady_clock::now() + budget;
+    // A frame that made textures or window-size copies of its own is a new screen's: its present, where SDL
+    // draws, is the heavy part, so nothing more is added to it.
+    const bool busy = uploadsThisFrame_ > 0 || scaledThisFrame_ > 0;
+    const auto until = std::chrono::steady_clock::now() + (busy ? std::chrono::nanoseconds(0) : budget);
     for (const auto& sprite : sprites) {
         // Only pictures already decoded: this never decodes.
         if (!sprite || !sprite->picture || sprite->rect.width <= 0 || sprite->rect.height <= 0) continue;

@@ -56,7 +56,8 @@ public:
     bool Uploaded(const Sprite& sprite) const { return textures_.count(sprite.id) != 0; }
     // Makes the textures of sprites decoded ahead before they are first drawn, in order, until `budget` has
     // passed: a new screen's first frame otherwise uploads all of its pictures at once. Each lets its pixels
-    // go as a draw's upload does and is kept until it is drawn. True when some are left for a later call.
+    // go as a draw's upload does and is kept until it is drawn. Nothing is made after a Render that made
+    // textures itself. True when some are left for a later call.
     bool MakeTexturesAhead(const std::vector<SpritePtr>& sprites, std::chrono::nanoseconds budget);
 
     // Window-size drawing: each picture drawn at a settled size gets a texture made at that size in window
@@ -139,16 +140,24 @@ private:
     void ClearFrame(Color color, bool canvasCovered = false, const Cached* backdrop = nullptr);
     // The window outside the canvas: the screen's backdrop stretched to fill it, darkened, never bare black.
     void FillBars(const Cached& backdrop, int w, int h);
+    void StretchBars(SDL_Texture* source, int tw, int th, int w, int h);
     void SweepTextures();
 
     std::shared_ptr<Device> device_;
     TextPainter text_;
     std::unordered_map<std::uint64_t, Cached> textures_;
     std::unordered_map<ScaledKey, Scaled, ScaledHash> scaled_;
+    struct Bars {
+        std::uint64_t id = 0;  // the backdrop's sprite
+        SDL_Texture* source = nullptr;
+        int w = 0, h = 0;
+        SDL_Texture* texture = nullptr;  // the whole window: the backdrop stretched and dimmed
+    } bars_;
     bool windowSize_ = true;
     int outputW_ = 0, outputH_ = 0;  // window pixels the scaled textures were made for
     std::uint64_t frame_ = 0;
     long long scaledThisFrame_ = 0;
+    int uploadsThisFrame_ = 0;  // own textures the frame's drawing made
     struct Clip {
         int x, y, w, h;
     };

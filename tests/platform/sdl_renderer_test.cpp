@@ -223,6 +223,13 @@ TEST_F(SdlRendererTest, TexturesMadeAheadWaitForTheirFirstDrawAndItDecodesNothin
     undecoded->source = source;
     auto& r = platform_->renderer();
 
+    // A frame that made a texture of its own gets nothing more; the next, drawing the same, does.
+    auto other = Canvas();
+    other.commands.push_back(SpriteAt(SolidSprite(kRed), {0, 0, 40, 40}));
+    r.Render(other);
+    EXPECT_TRUE(r.MakeTexturesAhead({undecoded, decoded}, std::chrono::seconds(1)));
+    EXPECT_FALSE(r.Uploaded(*decoded));
+    r.Render(other);
     EXPECT_TRUE(r.MakeTexturesAhead({undecoded, decoded}, std::chrono::nanoseconds(0)));  // no time: some left
     EXPECT_FALSE(r.Uploaded(*decoded));
     EXPECT_FALSE(r.MakeTexturesAhead({undecoded, decoded}, std::chrono::seconds(1)));
@@ -233,8 +240,6 @@ TEST_F(SdlRendererTest, TexturesMadeAheadWaitForTheirFirstDrawAndItDecodesNothin
     EXPECT_TRUE(decoded->InTexture());
 
     // Far longer than an unused texture is kept.
-    auto other = Canvas();
-    other.commands.push_back(Fill({0, 0, 40, 40}, kRed));
     for (int frame = 0; frame < 300; ++frame) r.Render(other);
     auto list = Canvas();
     list.commands.push_back(SpriteAt(decoded, {100, 100, 80, 80}));
