@@ -202,14 +202,32 @@ void SdlRenderer::FillBars(const Cached& backdrop, int w, int h) {
 
 void SdlRenderer::StretchBars(SDL_Texture* source, int tw, int th, int w, int h) {
     // The part of the picture with the window's shape, from its middle, stretched over the whole window; the
-    // canvas is drawn over its middle. Cut to the window, so no copy larger than the window is made.
+    // canvas is drawn over its middle, so only the bars beside it are copied (a pixel into the canvas, which
+    // covers it), each from the part of the picture that falls on it.
+    SDL_Renderer* r = device_->renderer;
     const double scale = std::max(static_cast<double>(w) / tw, static_cast<double>(h) / th);
-    const int sw = std::max(1, static_cast<int>(w / scale)), sh = std::max(1, static_cast<int>(h / scale));
-    const SDL_Rect from{(tw - sw) / 2, (th - sh) / 2, sw, sh};
+    const double fx = (tw - w / scale) / 2, fy = (th - h / scale) / 2;
+    const Letterbox box = Letterbox::Fit(w, h, logicalSize_);
+    const SDL_Rect bars[4] = {{0, 0, box.x + 1, h},
+                              {box.x + box.width - 1, 0, w - box.x - box.width + 1, h},
+                              {0, 0, w, box.y + 1},
+                              {0, box.y + box.height - 1, w, h - box.y - box.height + 1}};
     SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(source, 120, 110, 125);  // dimmed and cooled: it frames the screen
     SDL_SetTextureAlphaMod(source, 255);
-    SDL_RenderCopy(device_->renderer, source, &from, nullptr);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    for (const SDL_Rect& bar : bars) {
+        if (bar.w <= 1 || bar.h <= 1) continue;  // no bar on this side
+        const int x0 = std::clamp(static_cast<int>(std::floor(fx + bar.x / scale)), 0, tw - 1);
+        const int y0 = std::clamp(static_cast<int>(std::floor(fy + bar.y / scale)), 0, th - 1);
+        const int x1 = std::clamp(static_cast<int>(std::ceil(fx + (bar.x + bar.w) / scale)), x0 + 1, tw);
+        const int y1 = std::clamp(static_cast<int>(std::ceil(fy + (bar.y + bar.h) / scale)), y0 + 1, th);
+        const SDL_Rect from{x0, y0, x1 - x0, y1 - y0};
+        const SDL_FRect to{static_cast<float>((x0 - fx) * scale), static_cast<float>((y0 - fy) * scale),
+                           static_cast<float>((x1 - x0) * scale), static_cast<float>((y1 - y0) * scale)};
+        SDL_RenderCopyF(r, source, &from, &to);
+    }
     SDL_SetTextureColorMod(source, 255, 255, 255);
 }
 
