@@ -322,6 +322,8 @@ constexpr unsigned kSameFramesBeforeSkipping = kSettleFrames + 1;
 
 void SdlRenderer::Render(const DrawList& list) {
     SDL_Renderer* r = device_->renderer;
+    scaledThisFrame_ = 0;  // a frame left undrawn makes nothing either
+    uploadsThisFrame_ = 0;
     if (skipUnchanged_ && !offscreen_) {  // a capture's own frame is always drawn and leaves the window's be
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(r, &w, &h);
@@ -345,8 +347,6 @@ void SdlRenderer::Render(const DrawList& list) {
         SDL_RenderSetLogicalSize(r, static_cast<int>(logicalSize_.x), static_cast<int>(logicalSize_.y));
     }
     ++frame_;
-    scaledThisFrame_ = 0;
-    uploadsThisFrame_ = 0;
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(r, &outW, &outH);
     if (!offscreen_ && (outW != outputW_ || outH != outputH_)) {  // a resized window: every window-size texture is stale
