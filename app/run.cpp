@@ -17,6 +17,7 @@
 #include "app/resource_folder.h"
 #include "app/script.h"
 #include "app/textures_ahead.h"
+#include "core/user_data_service.h"
 #include "engine/ad_network.h"
 #include "engine/app.h"
 #include "engine/engine.h"
@@ -314,6 +315,11 @@ int Run(const Options& options) {
     engine.Service<engine::Resources>().SetRoot(assets);
     // About one worn item of decoding a frame (3-4 ms here; a backdrop, the first of its frame, 6-7 ms);
     // more waits for the next frame.
+    // The record is written on a thread of its own: a frame never waits for the disk's flush.
+    struct BackgroundSaves {
+        BackgroundSaves() { UserDataService::writeInBackground = true; }
+        ~BackgroundSaves() { UserDataService::writeInBackground = false; }
+    } backgroundSaves;
     auto& resources = engine.Service<engine::Resources>();
     resources.SetDrawDecodeBudget(kDrawDecodePixels);
 

@@ -469,6 +469,7 @@ std::string ScriptRunner::Execute(const ScriptCommand& c) {
             return ads_(c.argument, &why) ? std::string{} : (why.empty() ? "refused" : why);
         }
         case Kind::Dump:
+            engine::Files::FlushWrites();  // what a script reads beside the dump (the save) is on disk
             return Dump(c.argument);
         case Kind::Shot:
             return Shot(c.argument);

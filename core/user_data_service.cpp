@@ -13,7 +13,22 @@ engine::Ref<UserDataService> UserDataService::Instance;
 
 std::filesystem::path UserDataService::SavePath() { return engine::Files::PersistentDataPath() / "Save.json"; }
 
+bool UserDataService::writeInBackground = false;
+
 void UserDataService::Awake() { engine::KeepFirstInstance(Instance, this); }
+
+void UserDataService::Update() {
+    if (IsLive()) ReportWritten();
+}
+
+void UserDataService::ReportWritten() {
+    for (const auto& result : engine::Files::TakeWritten(SavePath())) Written(result);
+}
+
+void UserDataService::FlushSaves() {
+    engine::Files::FlushWrites();
+    ReportWritten();
+}
 
 void UserDataService::OnDisable() {
     // Closed before start-up read the file (during the loading screen): the held record is the fresh one, and
@@ -24,6 +39,7 @@ void UserDataService::OnDisable() {
         return;
     }
     SaveProgress();
+    FlushSaves();
 }
 
 void UserDataService::Initialize(const std::function<void()>& onInitialize) {
@@ -95,7 +111,14 @@ void UserDataService::SaveProgress() {
         Log::Warning("Not saved: saving is off for this run");
         return;
     }
-    const auto result = engine::Files::WriteAtomic(SavePath(), savesData.ToText());
+    if (writeInBackground) {
+        engine::Files::WriteInBackground(SavePath(), savesData.ToText());
+        return;
+    }
+    Written(engine::Files::WriteAtomic(SavePath(), savesData.ToText()));
+}
+
+void UserDataService::Written(const engine::FileResult& result) {
     if (!result.ok) {
         Log::Error("Cannot write the save file, the previous one is kept: " + result.error);
         // The player must not play on believing progress is kept; the next save tries again.

@@ -5,6 +5,7 @@
 
 #include "core/saves_yg.h"
 #include "engine/component.h"
+#include "engine/files.h"
 #include "engine/ref.h"
 
 // The record store: holds the player record for the whole run and reads and writes the save file.
@@ -17,8 +18,14 @@ public:
 
     // Loads the record when the save file exists, then calls `onInitialize` (if given) before returning.
     void Initialize(const std::function<void()>& onInitialize = {});
-    // Writes the held record to the save file.
+    // Writes the held record to the save file: at once, or with `writeInBackground` on a thread of its own,
+    // its outcome reported at a later frame.
     void SaveProgress();
+    // The game sets it for its run (a frame never waits for the disk); tests leave it off and read the file at
+    // once. A record given to the writer is on disk before the store closes or a script dumps.
+    static bool writeInBackground;
+    // Waits until what the store gave the writer is on disk, and reports it.
+    void FlushSaves();
     SavesYG& GetUserData() { return savesData; }
 
     static std::filesystem::path SavePath();
@@ -31,6 +38,7 @@ public:
 
 protected:
     void Awake() override;
+    void Update() override;
     void OnDisable() override;
 
 private:
@@ -38,6 +46,8 @@ private:
     void SetAside(const std::string& problem);
     void TurnSavingOff(const std::string& why);
     void KeepAsItWas(const std::string& text);
+    void Written(const engine::FileResult& result);
+    void ReportWritten();
 
     bool savingOff_ = false;
     bool writeFailing_ = false;

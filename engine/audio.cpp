@@ -83,6 +83,10 @@ void Release(const std::string& path) {
 
 }  // namespace AudioClips
 
+void ClipPreloader::Update() {
+    if (next_ < paths.size()) AudioClips::Load(paths[next_++]);
+}
+
 // --- AudioSource ----------------------------------------------------------------------------------------
 
 AudioSource::AudioSource(const AudioSource& o)

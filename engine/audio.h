@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/engine.h"
@@ -66,6 +67,19 @@ namespace AudioClips {
 AudioClipPtr Load(const std::string& path);
 void Release(const std::string& path);
 }  // namespace AudioClips
+
+// Loads clips into the cache one a frame, so the scene that plays them later does not read and convert them
+// in its first frame.
+class ClipPreloader : public ComponentOf<ClipPreloader> {
+public:
+    std::vector<std::string> paths;
+
+protected:
+    void Update() override;
+
+private:
+    std::size_t next_ = 0;
+};
 
 // Plays a clip. Its time runs on game frames whatever the backend, so a non-looping source stops after the
 // clip's length, and a looping one never does. Copying the object copies the settings, never the playback.

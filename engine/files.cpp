@@ -5,11 +5,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
 
 #include "engine/datetime.h"
 #include "engine/log.h"
@@ -185,6 +191,82 @@ std::optional<std::string> Files::ReadAll(const std::filesystem::path& file, std
     if (!r.text && error) *error = r.error;
     return std::move(r.text);
 }
+
+namespace {
+
+// The writer thread behind WriteInBackground: started by the first write, joined at exit after the last.
+class Writer {
+public:
+    ~Writer() {
+        {
+            std::lock_guard lock(m_);
+            stop_ = true;
+        }
+        cv_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+    void Write(const std::filesystem::path& file, std::string text) {
+        {
+            std::lock_guard lock(m_);
+            if (auto it = std::find_if(queue_.begin(), queue_.end(), [&](const auto& q) { return q.first == file; });
+                it != queue_.end())
+                it->second = std::move(text);
+            else
+                queue_.emplace_back(file, std::move(text));
+            if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+        }
+        cv_.notify_all();
+    }
+    std::vector<FileResult> Take(const std::filesystem::path& file) {
+        std::lock_guard lock(m_);
+        auto node = written_.extract(file);
+        return node ? std::move(node.mapped()) : std::vector<FileResult>{};
+    }
+    void Flush() {
+        std::unique_lock lock(m_);
+        idle_.wait(lock, [&] { return queue_.empty() && !writing_; });
+    }
+
+private:
+    void Run() {
+        std::unique_lock lock(m_);
+        for (;;) {
+            cv_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+            if (queue_.empty()) return;  // stopping, nothing left
+            auto [file, text] = std::move(queue_.front());
+            queue_.pop_front();
+            writing_ = true;
+            lock.unlock();
+            FileResult result = Files::WriteAtomic(file, text);
+            lock.lock();
+            writing_ = false;
+            written_[file].push_back(std::move(result));
+            idle_.notify_all();
+        }
+    }
+
+    std::mutex m_;
+    std::condition_variable cv_, idle_;
+    std::deque<std::pair<std::filesystem::path, std::string>> queue_;
+    std::map<std::filesystem::path, std::vector<FileResult>> written_;
+    bool writing_ = false, stop_ = false;
+    std::thread thread_;
+};
+
+Writer& TheWriter() {
+    static Writer writer;
+    return writer;
+}
+
+}  // namespace
+
+void Files::WriteInBackground(const std::filesystem::path& file, std::string text) {
+    TheWriter().Write(file, std::move(text));
+}
+
+std::vector<FileResult> Files::TakeWritten(const std::filesystem::path& file) { return TheWriter().Take(file); }
+
+void Files::FlushWrites() { TheWriter().Flush(); }
 
 FileResult Files::WriteAtomic(const std::filesystem::path& link, const std::string& text) {
     std::filesystem::path file;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -59,6 +60,13 @@ std::optional<std::string> ReadAll(const std::filesystem::path& file, std::strin
 // target, flushes it to disk and renames it over the target. On failure the previous file stays whole. A
 // symbolic link is written through: the file it leads to is replaced, and the link stays.
 FileResult WriteAtomic(const std::filesystem::path& file, const std::string& text);
+// WriteAtomic on a thread of its own, so a frame never waits for the disk (its flush can take a tenth of a
+// second on a busy one). A file's newest text replaces one given earlier and not yet started; the writes are
+// done in the order given. TakeWritten hands over what came of the finished ones (for the caller to report),
+// and FlushWrites waits until everything given so far is on disk.
+void WriteInBackground(const std::filesystem::path& file, std::string text);
+std::vector<FileResult> TakeWritten(const std::filesystem::path& file);
+void FlushWrites();
 // Renames a path (a link or a folder moves as itself), replacing nothing: fails when `to` exists.
 FileResult MoveAside(const std::filesystem::path& from, const std::filesystem::path& to);
 // Keeps a damaged data file (the save, the saved looks) under "<name>.broken-<local time>", with "-N" added

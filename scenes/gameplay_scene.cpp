@@ -82,6 +82,12 @@ constexpr const char* kMapPanel = "ui/panel";
 
 std::vector<std::string> MapPictures() { return {kGameplayBackground, kMoneyPanel, kCoin, kStartButton, kMapPanel}; }
 
+// The contest's sounds.
+constexpr const char* kVoteMusic = "sounds/vote_music";
+constexpr const char* kVoteSound = "sounds/vote";
+constexpr const char* kRouletteTick = "sounds/roulette_tick";
+constexpr const char* kRouletteWin = "sounds/roulette_win";
+
 // Each level's theme card, in level order.
 std::vector<std::string> ThemePictures() {
     std::vector<std::string> paths;
@@ -244,6 +250,8 @@ engine::ui::ScrollView* Strip(const std::string& name, Object* parent, Box box, 
 }
 
 }  // namespace
+
+std::vector<std::string> GameplaySounds() { return {kVoteMusic, kVoteSound, kRouletteTick, kRouletteWin}; }
 
 std::vector<std::string> GameplayFirstPictures() {
     std::vector<std::string> paths = MapPictures();
@@ -485,11 +493,11 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
                              {PivotFor(kGirlBattleFace).x - 10, PivotFor(kGirlBattleFace).y - 10, 20, 20});
     fm->enemyGirlBattlePos = Node("EnemyBattlePos", contest,
                                   {PivotFor(kEnemyBattleFace).x - 10, PivotFor(kEnemyBattleFace).y - 10, 20, 20});
-    fm->voutingMusic = ContestSound("VoteMusic", contest, "sounds/vote_music", 0.7f, &contestSounds);
-    fm->voutingSound = ContestSound("VoteSound", contest, "sounds/vote", 1, &contestSounds);
-    fm->roulet = engine::AudioClips::Load("sounds/roulette_tick");
+    fm->voutingMusic = ContestSound("VoteMusic", contest, kVoteMusic, 0.7f, &contestSounds);
+    fm->voutingSound = ContestSound("VoteSound", contest, kVoteSound, 1, &contestSounds);
+    fm->roulet = engine::AudioClips::Load(kRouletteTick);
     fm->whoosh = engine::AudioClips::Load("sounds/click");
-    fm->clock = engine::AudioClips::Load("sounds/roulette_tick");
+    fm->clock = engine::AudioClips::Load(kRouletteTick);
 
     // Each girl's bar and votes stand above her: the opponent on the left, the player on the right.
     fm->enemySlider = ScoreBar("EnemyBar", "RIVAL", contest, {40, 190, 460, 60});
@@ -537,8 +545,8 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
         roullet->slider = Image("Marker", wheel, {14 - 30, 0, 60, 150},
                                 {.sprite = "ui/roulette_marker", .raycastTarget = false});
         roullet->endPoint = Node("End", wheel, {789 - 10, 65, 20, 20});
-        roullet->soundRoullet = ContestSound("Tick", wheel, "sounds/roulette_tick", 0.8f, &contestSounds);
-        roullet->soundRoulletWin = ContestSound("Win", wheel, "sounds/roulette_win", 1, &contestSounds);
+        roullet->soundRoullet = ContestSound("Tick", wheel, kRouletteTick, 0.8f, &contestSounds);
+        roullet->soundRoulletWin = ContestSound("Win", wheel, kRouletteWin, 1, &contestSounds);
     }
     // STOP pulses to 1.2 times its size: it keeps clear of the wheel and the panel's edge while it does.
     auto* stop = Button("StopRoullet", &winPanel->object(), {150, 178, 390, 128}, {.sprite = "ui/stop"});

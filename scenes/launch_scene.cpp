@@ -88,6 +88,7 @@ void BuildLaunchScene() {
     sm->music = music;
     sm->buttonClick = engine::AudioClips::Load("sounds/click");
     sm->cameraSound = engine::AudioClips::Load("sounds/camera");
+    Object::Create("ClipPreloader", sound)->AddComponent<engine::ClipPreloader>()->paths = GameplaySounds();
 
     // Adverts. The banner comes first: it starts the ad network.
     Object::Create("BannerAd")->AddComponent<BannerAd>();

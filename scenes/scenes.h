@@ -13,5 +13,7 @@ void RegisterAll(engine::Engine& engine);
 std::vector<std::string> MenuFirstPictures();
 // The pictures the level map shows whatever the level, for decoding ahead while the menu is up.
 std::vector<std::string> GameplayFirstPictures();
+// The sounds the gameplay scene plays, loaded ahead behind the start-up's loading screen.
+std::vector<std::string> GameplaySounds();
 
 }  // namespace scenes

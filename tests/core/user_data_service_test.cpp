@@ -277,6 +277,36 @@ TEST_F(StoreTest, FailingSavesShowTheNoticeTryAgainAndHideItOnceASaveGoesThrough
     EXPECT_TRUE(world.log().Contains("Saving works again"));
 }
 
+// As the game runs, the record is written off the frame: the newest of several saves lands, a failed write
+// shows its notice from the next frame's update, and closing puts what was given last on disk before it ends.
+TEST_F(StoreTest, SavesWrittenInTheBackgroundLandTheNewestRecordReportFailuresAndFinishOnClosing) {
+    UserDataService::writeInBackground = true;
+    struct Reset {
+        ~Reset() {
+            engine::Files::FlushWrites();
+            engine::Files::SetWriteInterruptForTests({});
+            UserDataService::writeInBackground = false;
+        }
+    } reset;
+    Launch();
+    for (int i = 1; i <= 5; ++i) SaveManager::AddMoney(i);
+    Store().FlushSaves();
+    EXPECT_EQ(nlohmann::json::parse(Read(SavePath()))["money"], 15);
+
+    engine::Files::SetWriteInterruptForTests([](auto stage) { return stage == engine::Files::WriteStage::Flush; });
+    SaveManager::AddMoney(4);
+    engine::Files::FlushWrites();
+    EXPECT_FALSE(Store().SavingFails());  // told at the frame's update, on this thread
+    world.Step();
+    EXPECT_TRUE(Store().SavingFails());
+    EXPECT_EQ(nlohmann::json::parse(Read(SavePath()))["money"], 15);  // the previous file stays whole
+    engine::Files::SetWriteInterruptForTests({});
+
+    SaveManager::AddMoney(1);
+    world.engine().Shutdown();
+    EXPECT_EQ(nlohmann::json::parse(Read(SavePath()))["money"], 20);
+}
+
 // Reads and renames that fail as a disk or permission error would; root (CI) meets neither.
 class FaultyDisk {
 public:

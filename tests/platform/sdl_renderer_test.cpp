@@ -167,18 +167,20 @@ TEST_F(SdlRendererTest, SpriteShowsItsOwnPixels) {
     EXPECT_TRUE(Near(frame.GetPixel(195, 340), kClear));
 }
 
+// Where a sprite loaded by name gets its pixels: 8 x 8 green ones, counted.
+struct GreenSource : engine::PictureSource {
+    int decodes = 0;
+    std::shared_ptr<const Picture> Decode(const engine::Sprite&) override {
+        ++decodes;
+        return std::make_shared<const Picture>(8, 8, kGreen);
+    }
+};
+
 // A sprite that can decode its pixels again (one loaded by name) gives them up once its texture is made and
 // is drawn from the texture after that; code that reads its pixels gets them decoded again. One made from
 // pixels keeps them.
 TEST_F(SdlRendererTest, ADecodableSpriteLetsItsPixelsGoOnceItsTextureIsMade) {
-    struct Source : engine::PictureSource {
-        int decodes = 0;
-        std::shared_ptr<const Picture> Decode(const engine::Sprite&) override {
-            ++decodes;
-            return std::make_shared<const Picture>(8, 8, kGreen);
-        }
-    };
-    auto source = std::make_shared<Source>();
+    auto source = std::make_shared<GreenSource>();
     auto named = engine::Sprite::FromPicture("named", nullptr, {0, 0, 8, 8}, {0.5f, 0.5f});
     named->source = source;
     ASSERT_TRUE(named->Prepare());
@@ -208,14 +210,7 @@ TEST_F(SdlRendererTest, ADecodableSpriteLetsItsPixelsGoOnceItsTextureIsMade) {
 // Pictures decoded ahead get their textures before they are drawn: as far as the time given reaches, never
 // decoding, and kept however long the screen that shows them takes to come; the first draw decodes nothing.
 TEST_F(SdlRendererTest, TexturesMadeAheadWaitForTheirFirstDrawAndItDecodesNothing) {
-    struct Source : engine::PictureSource {
-        int decodes = 0;
-        std::shared_ptr<const Picture> Decode(const engine::Sprite&) override {
-            ++decodes;
-            return std::make_shared<const Picture>(8, 8, kGreen);
-        }
-    };
-    auto source = std::make_shared<Source>();
+    auto source = std::make_shared<GreenSource>();
     auto decoded = engine::Sprite::FromPicture("decoded", std::make_shared<const Picture>(8, 8, kGreen),
                                                {0, 0, 8, 8}, {0.5f, 0.5f});
     decoded->source = source;
