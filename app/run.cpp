@@ -313,13 +313,13 @@ int Run(const Options& options) {
         engine::Log::Info("Resource folder " + assets.string());
     }
     engine.Service<engine::Resources>().SetRoot(assets);
-    // About one worn item of decoding a frame (3-4 ms here; a backdrop, the first of its frame, 6-7 ms);
-    // more waits for the next frame.
     // The record is written on a thread of its own: a frame never waits for the disk's flush.
     struct BackgroundSaves {
         BackgroundSaves() { UserDataService::writeInBackground = true; }
         ~BackgroundSaves() { UserDataService::writeInBackground = false; }
     } backgroundSaves;
+    // About one worn item of decoding a frame (3-4 ms here; a backdrop, the first of its frame, 6-7 ms);
+    // more waits for the next frame.
     auto& resources = engine.Service<engine::Resources>();
     resources.SetDrawDecodeBudget(kDrawDecodePixels);
 
