@@ -10,6 +10,7 @@
 #include "engine/object.h"
 #include "engine/random.h"
 #include "engine/resources.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
 namespace Log = engine::Log;
@@ -42,8 +43,22 @@ void LoadingPanel::RunStartUp() {
     }
     object().SetActive(true);
     object().SetAsLastSibling();
-    if (!nextScenePictures.empty()) engine::Resources::Get().Prefetch(nextScenePictures);
+    engine::Resources::Get().Prefetch(engine::ui::PicturePathsUnder(object()));
+    if (IsRunning(prefetchRun_)) StopRoutine(prefetchRun_);
+    if (!nextScenePictures.empty()) prefetchRun_ = StartRoutine(PrefetchNextScene());
     startUpRun_ = StartRoutine(Loading(static_cast<float>(maxDelayStartLoading), true));
+}
+
+engine::Routine LoadingPanel::PrefetchNextScene() {
+    // After the screen's first frame: the worker decoding beside the upload of its backdrop slows that frame by
+    // a third.
+    const std::uint64_t from = engine::Engine::Get().FrameCount();
+    auto drawn = [from] { return engine::Engine::Get().FrameCount() > from + 1; };
+    co_await engine::WaitUntil{drawn};
+    // Its own pictures stay first: the screen is drawn while the next scene's decode.
+    auto pictures = engine::ui::PicturePathsUnder(object());
+    pictures.insert(pictures.end(), nextScenePictures.begin(), nextScenePictures.end());
+    engine::Resources::Get().Prefetch(pictures);
 }
 
 void LoadingPanel::StartLoading(std::function<void()> onEnd) {

@@ -43,9 +43,11 @@ private:
     engine::Routine Loading(float maxDelay, bool startUp);
     void FinishLoading(bool startUp);
     void RunStartUp();
+    engine::Routine PrefetchNextScene();
 
     bool running_ = false;
     engine::RoutineHandle startUpRun_;
+    engine::RoutineHandle prefetchRun_;
 };
 
 // "Loading", "Loading.", "Loading..", "Loading...", and again.

@@ -27,6 +27,7 @@
 #include "engine/random.h"
 #include "engine/resources.h"
 #include "engine/sdl/fonts.h"
+#include "engine/sdl/image_codec.h"
 #include "engine/sdl/mixer_audio.h"
 #include "engine/sdl/platform.h"
 #include "engine/sdl/sdl_renderer.h"
@@ -281,7 +282,15 @@ int Run(const Options& options) {
         Fail(error);
         return 2;
     }
-    auto platform = engine::sdl::Platform::Open(po, &error);
+    // The engine comes before the window, so the start-up screen's pictures decode while the window opens.
+    // The platform is declared first and so closes after the engine.
+    std::unique_ptr<engine::sdl::Platform> platform;
+    engine::Engine engine;
+    auto& resources = engine.Service<engine::Resources>();
+    engine::InstallResourceDecoder(resources);
+    resources.SetRoot(assets);
+    resources.Prefetch(scenes::LaunchPictures());
+    platform = engine::sdl::Platform::Open(po, &error);
     if (!platform) {
         Fail(error);
         return 1;
@@ -292,7 +301,6 @@ int Run(const Options& options) {
         engine::Log::Info("Text font " + po.fonts.regular.string() +
                           (po.fonts.bold.empty() ? " (emboldened for bold)" : ", bold " + po.fonts.bold.string()));
 
-    engine::Engine engine;
     platform->Install(engine);
     // Nothing changed, nothing drawn: an idle screen costs no drawing and no present.
     platform->renderer().SetSkipUnchanged(true);
@@ -312,7 +320,6 @@ int Run(const Options& options) {
     } else {
         engine::Log::Info("Resource folder " + assets.string());
     }
-    engine.Service<engine::Resources>().SetRoot(assets);
     // The record is written on a thread of its own: a frame never waits for the disk's flush.
     struct BackgroundSaves {
         BackgroundSaves() { UserDataService::writeInBackground = true; }
@@ -320,7 +327,6 @@ int Run(const Options& options) {
     } backgroundSaves;
     // About one worn item of decoding a frame (3-4 ms here; a backdrop, the first of its frame, 6-7 ms);
     // more waits for the next frame.
-    auto& resources = engine.Service<engine::Resources>();
     resources.SetDrawDecodeBudget(kDrawDecodePixels);
 
     engine::AdNetwork::Get().settings = options.ads;

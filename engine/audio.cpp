@@ -84,6 +84,11 @@ void Release(const std::string& path) {
 }  // namespace AudioClips
 
 void ClipPreloader::Update() {
+    // Not in the scene's first frame, which is its heaviest.
+    if (!pastFirstFrame_) {
+        pastFirstFrame_ = true;
+        return;
+    }
     if (next_ < paths.size()) AudioClips::Load(paths[next_++]);
 }
 

@@ -79,6 +79,7 @@ protected:
 
 private:
     std::size_t next_ = 0;
+    bool pastFirstFrame_ = false;
 };
 
 // Plays a clip. Its time runs on game frames whatever the backend, so a non-looping source stops after the

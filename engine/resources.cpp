@@ -87,9 +87,10 @@ class Resources::Loader : public PictureSource {
             std::lock_guard lock(m_);
             if (std::any_of(done_.begin(), done_.end(), [&](const Done& d) { return d.path == sprite.path; }))
                 return true;  // the worker has it: taking it costs nothing
-            if (working_ == sprite.path) return false;  // it comes at a later frame's hand-over, not by waiting
         }
         if (!IsAtHand(sprite.path)) return false;  // drawn once its bytes have come, never waited for
+        // The worker's picture under way counts as this frame's decoding: waiting for it never costs more than
+        // decoding it here would.
         if (drawBudget_ == 0) return true;
         const long long cost = static_cast<long long>(sprite.rect.width) * sprite.rect.height;
         if (drawnPixels_ > 0 && drawnPixels_ + cost > drawBudget_) return false;
@@ -255,6 +256,8 @@ void Resources::SetDecoder(Decoder d) {
     loader_->SetAtHand(std::move(atHand));
 }
 
+bool Resources::HasDecoder() const { return static_cast<bool>(loader_->decoder()); }
+
 void Resources::SetDrawDecodeBudget(long long pixels) {
     loader_->SetDrawBudget(std::max(0LL, pixels));
     if (pixels > 0) InstallHook();
@@ -342,7 +345,7 @@ void Resources::InstallHook() {
             res.soon_.clear();
             res.soonHeld_.clear();
             res.KeepArriving();
-            res.loader_->Keep(res.wanted_);
+            res.loader_->Keep(res.AndDrawsWaiting(res.wanted_));
         }
         if (res.wanted_.empty()) return;
         // Held for the scene that loads next: let go once its first frame (where it takes what it shows) is over.
@@ -353,7 +356,7 @@ void Resources::InstallHook() {
             res.wanted_.clear();
             res.held_.clear();
             res.KeepArriving();
-            res.loader_->Keep(res.soon_);
+            res.loader_->Keep(res.AndDrawsWaiting(res.soon_));
         }
     });
 }
@@ -368,7 +371,7 @@ void Resources::Prefetch(const std::vector<std::string>& paths) {
     std::erase_if(held_, [&](const auto& entry) {
         return std::find(wanted_.begin(), wanted_.end(), entry.first) == wanted_.end();
     });
-    loader_->Keep(AllWanted());
+    loader_->Keep(AndDrawsWaiting(AllWanted()));
     KeepArriving();
     if (!loader_->decoder()) return;
     loader_->Queue(JobsFor(wanted_, held_));
@@ -383,7 +386,7 @@ void Resources::PrefetchSoon(const std::vector<std::string>& paths) {
     std::erase_if(soonHeld_, [&](const auto& entry) {
         return std::find(soon_.begin(), soon_.end(), entry.first) == soon_.end();
     });
-    loader_->Keep(AllWanted());
+    loader_->Keep(AndDrawsWaiting(AllWanted()));
     KeepArriving();
     if (!loader_->decoder()) return;
     loader_->Queue(JobsFor(soon_, soonHeld_), true);
@@ -394,6 +397,14 @@ std::vector<std::string> Resources::AllWanted() const {
     for (const auto& p : soon_)
         if (std::find(all.begin(), all.end(), p) == all.end()) all.push_back(p);
     return all;
+}
+
+std::vector<std::string> Resources::AndDrawsWaiting(std::vector<std::string> paths) const {
+    for (const auto& [path, weak] : cache_)
+        if (auto sprite = weak.lock(); sprite && !sprite->picture && sprite->Waiting() &&
+                                       std::find(paths.begin(), paths.end(), path) == paths.end())
+            paths.push_back(path);
+    return paths;
 }
 
 std::vector<std::string> Resources::JobsFor(const std::vector<std::string>& paths,
@@ -448,12 +459,14 @@ void Resources::TakeDecoded() {
         const bool wanted = std::find(wanted_.begin(), wanted_.end(), done.path) != wanted_.end();
         const bool soon = std::find(soon_.begin(), soon_.end(), done.path) != soon_.end();
         const bool forDraw = loader_->TakeForDraw(done.path);
-        if (!wanted && !soon && !forDraw) continue;
+        auto sprite = Alive(done.path);
+        // A sprite left waiting by a draw takes the worker's picture even when no list wants it any more.
+        const bool drawWaits = sprite && !sprite->picture && sprite->Waiting();
+        if (!wanted && !soon && !forDraw && !drawWaits) continue;
         if (!done.picture) {
             loader_->Fail(done.path, done.error);
             continue;
         }
-        auto sprite = Alive(done.path);
         if (!wanted && !soon && !sprite) continue;  // the draw that asked for it is gone
         auto pic = std::make_shared<const Picture>(std::move(*done.picture));
         if (sprite) {

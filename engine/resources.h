@@ -59,6 +59,7 @@ class Resources : public Service {
     const std::filesystem::path& Root() const;
     // The platform layer installs the image decoder; without one nothing loads.
     void SetDecoder(Decoder d);
+    bool HasDecoder() const;
     // The platform layer installs the header reader too; without one LazySprite decodes at once.
     void SetHeaderReader(HeaderReader r);
     // Where files arrive over time (the browser), drawing and decoding ahead wait for a picture's bytes
@@ -130,6 +131,8 @@ class Resources : public Service {
     void InstallHook();
     // Both lists' paths: what the worker keeps.
     std::vector<std::string> AllWanted() const;
+    // `paths` and those of the sprites a draw left waiting for their pixels: what the worker may not drop.
+    std::vector<std::string> AndDrawsWaiting(std::vector<std::string> paths) const;
     // Holds the decoded ones among `paths` in `held`; of the others, those whose files are at hand are
     // returned for the worker and the rest wait in `arriving_`.
     std::vector<std::string> JobsFor(const std::vector<std::string>& paths, std::map<std::string, SpritePtr>& held);

@@ -29,6 +29,10 @@ bool& AdsEnabledAtLaunch() {
 
 namespace {
 
+constexpr const char* kLoadingBackdrop = "ui/loading_bg";
+constexpr const char* kLogo = "ui/logo";
+constexpr const char* kSpinner = "ui/spinner";
+
 // The start-up screen, which every later loading screen reuses: it stays for the whole run.
 void BuildLoadingPanel() {
     Object* root = Root("LoadingPanel");
@@ -39,9 +43,9 @@ void BuildLoadingPanel() {
     panel->maxDelayStartLoading = 4;
     panel->delayLoading = {2, 4};
     // The backdrop takes every tap, so nothing under the loading screen reacts.
-    Image("Backdrop", root, {0, 0, 1080, 1920}, {.sprite = "ui/loading_bg"});
-    Image("Logo", root, {140, 520, 800, 300}, {.sprite = "ui/logo", .preserveAspect = true, .raycastTarget = false});
-    auto* spinner = Image("Spinner", root, {440, 1000, 200, 200}, {.sprite = "ui/spinner", .raycastTarget = false});
+    Image("Backdrop", root, {0, 0, 1080, 1920}, {.sprite = kLoadingBackdrop});
+    Image("Logo", root, {140, 520, 800, 300}, {.sprite = kLogo, .preserveAspect = true, .raycastTarget = false});
+    auto* spinner = Image("Spinner", root, {440, 1000, 200, 200}, {.sprite = kSpinner, .raycastTarget = false});
     spinner->object().AddComponent<LoadingSpinner>()->rotationSpeed = 180;
     // Laid out from the left so the dots grow without moving the word.
     auto* text = Text("LoadingText", root, {400, 1260, 400, 110},
@@ -67,6 +71,8 @@ void ConnectContest() {
 }
 
 }  // namespace
+
+std::vector<std::string> LaunchPictures() { return {kLoadingBackdrop, kLogo, kSpinner}; }
 
 void BuildLaunchScene() {
     Object::Create("UserDataService")->AddComponent<UserDataService>();

@@ -12,6 +12,8 @@ constexpr int kMenuScene = 2;
 // The launch scene: the record store, the run-long services and adverts, and the start-up loading screen that
 // continues to the next scene.
 void BuildLaunchScene();
+// The start-up screen's pictures: the run's first frame draws them.
+std::vector<std::string> LaunchPictures();
 // Whether the launch scene's advert facade starts with rewarded adverts on (off: rewards are granted at once).
 bool& AdsEnabledAtLaunch();
 // The main menu: the girls to choose from, play, settings and the promotion panel.

@@ -337,6 +337,14 @@ std::unique_ptr<Platform> Platform::Open(const PlatformOptions& options, std::st
         device->software = true;
     }
     if (!device->renderer) return fail(std::string("cannot create a renderer: ") + SDL_GetError());
+    if (!options.headless) {
+        // Black from the window's first moment rather than what the screen held there; the window's first
+        // present, the slowest, is over before the game's first frame.
+        SDL_SetRenderDrawColor(device->renderer, 0, 0, 0, 255);
+        SDL_RenderClear(device->renderer);
+        SDL_RenderPresent(device->renderer);
+        SDL_PumpEvents();  // the window's first round of events waits in SDL's queue for the first frame
+    }
 
     std::unique_ptr<Platform> p(new Platform());
     p->headless_ = options.headless;
@@ -529,7 +537,8 @@ void Platform::Install(Engine& engine) {
                       }});
     const Letterbox box = CanvasBox();
     app.SetScreenSize({static_cast<float>(box.width), static_cast<float>(box.height)});
-    InstallResourceDecoder(engine.Service<Resources>());
+    // A decoder installed before the window opened may have pictures under way already.
+    if (!engine.Service<Resources>().HasDecoder()) InstallResourceDecoder(engine.Service<Resources>());
     app.SetPngEncoder([](const Picture& p) { return EncodePng(p); });
     app.SetImageDecoder([](const std::string& bytes) { return DecodeImage(bytes); });
     // Downloads (promotion icons) may be WebP too; the header is read first so a huge one is never decoded.

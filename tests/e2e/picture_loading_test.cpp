@@ -18,6 +18,7 @@
 #include "engine/ui/image.h"
 #include "levels/level_manager.h"
 #include "scenes/launch_scene.h"
+#include "scenes/scenes.h"
 #include "support/game_world.h"
 #include "wardrobe/game_manager.h"
 
@@ -175,6 +176,27 @@ TEST(PictureLoading, TheMapDecodesWhatItShowsAndTheReloadAfterTheRouletteFindsIt
     EXPECT_TRUE(decodedAhead) << shown->path << " was not among the pictures decoded ahead";
     // The holds went with the reload's first frames; the candidate not chosen is gone.
     EXPECT_TRUE(res.Prefetched().empty());
+}
+
+// The start-up screen is whole in its first frame, its pictures decoded ahead as the game opens; the menu's
+// are asked for once that frame is drawn (a worker decoding beside the first frame's uploads slows it), the
+// screen's own kept first.
+TEST(PictureLoading, TheStartUpScreenIsWholeInItsFirstFrameAndTheMenuDecodesAheadAfterIt) {
+    Session s(true);
+    ASSERT_TRUE(s.platform);
+    auto& res = engine::Resources::Get();
+    res.SetDrawDecodeBudget(1'200'000);
+    const auto own = scenes::LaunchPictures();
+    EXPECT_EQ(res.Prefetched(), own);
+    res.WaitForDecodeAhead();
+    s.world.Step();
+    for (const auto& path : own) EXPECT_TRUE(s.platform->renderer().Uploaded(*res.LazySprite(path))) << path;
+    EXPECT_EQ(res.Prefetched(), own);
+    s.Play("wait 0.1s\n");
+    auto wanted = own;
+    for (const auto& path : scenes::MenuFirstPictures())
+        if (std::find(wanted.begin(), wanted.end(), path) == wanted.end()) wanted.push_back(path);
+    EXPECT_EQ(res.Prefetched(), wanted);
 }
 
 // A category's first pictures are decoded ahead from the press on its button, before the release opens its

@@ -441,6 +441,40 @@ TEST_F(LazyResourcesTest, ASpriteAskingForPixelsTheWorkerIsDecodingTakesThemInst
     EXPECT_EQ(Decodes("broken_2"), 1);
 }
 
+// A draw that meets the picture the worker is on waits for it as it would decode it (the first picture of a
+// frame, or within the budget) instead of leaving it a frame; one the budget holds back waits, and keeps its
+// claim on the worker's picture when a new list replaces the one that asked for it.
+TEST_F(LazyResourcesTest, ADrawTakesThePictureTheWorkerIsOnEvenWhenItsListIsReplaced) {
+    res().SetDrawDecodeBudget(100);
+    for (const char* name : {"slow_bg", "first", "slow_late"}) File(name, 10, 10);
+    const auto drawn = [&] {
+        std::vector<std::string> names;
+        for (const auto& c : world.engine().Service<Renderer>().Last().commands)
+            if (c.sprite) names.push_back(c.sprite->path);
+        return names;
+    };
+    res().Prefetch({"slow_bg"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the worker is inside its 100 ms
+    world.engine().Build([&] { Object::Create("bg")->AddComponent<ui::Image>()->sprite = res().LazySprite("slow_bg"); });
+    world.Step();
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"slow_bg"}));
+    EXPECT_EQ(Decodes("slow_bg"), 1);
+
+    res().Prefetch({"slow_late"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    world.engine().Build([&] {
+        Object::Create("first")->AddComponent<ui::Image>()->sprite = res().LazySprite("first");
+        Object::Create("late")->AddComponent<ui::Image>()->sprite = res().LazySprite("slow_late");
+    });
+    world.Step();  // "first" spends the budget: the worker's picture is left for a later frame
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"slow_bg", "first"}));
+    res().Prefetch({});
+    res().WaitForDecodeAhead();
+    world.Step();
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"slow_bg", "first", "slow_late"}));
+    EXPECT_EQ(Decodes("slow_late"), 1);
+}
+
 // Where files arrive over time, a picture whose bytes have not come is neither read in place by a draw nor
 // handed to the worker: it is drawn, or decoded ahead, from the frame its file is there.
 TEST_F(LazyResourcesTest, APictureWhoseFileHasNotComeIsDrawnAndDecodedAheadOnceItHas) {
