@@ -5,6 +5,7 @@
 
 #include "ads/placements.h"
 #include "core/user_data_service.h"
+#include "engine/ad_network.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/object.h"
@@ -49,6 +50,12 @@ void LoadingPanel::RunStartUp() {
     startUpRun_ = StartRoutine(Loading(static_cast<float>(maxDelayStartLoading), true));
 }
 
+std::vector<std::string> LoadingPanel::Pictures() const {
+    auto pictures = engine::ui::PicturePathsUnder(object());
+    if (InterstitialAd::Instance) pictures.emplace_back(engine::AdNetwork::kInterstitialArt);
+    return pictures;
+}
+
 engine::Routine LoadingPanel::PrefetchNextScene() {
     // After the screen's first frame: the worker decoding beside the upload of its backdrop slows that frame by
     // a third.
@@ -56,7 +63,7 @@ engine::Routine LoadingPanel::PrefetchNextScene() {
     auto drawn = [from] { return engine::Engine::Get().FrameCount() > from + 1; };
     co_await engine::WaitUntil{drawn};
     // Its own pictures stay first: the screen is drawn while the next scene's decode.
-    auto pictures = engine::ui::PicturePathsUnder(object());
+    auto pictures = Pictures();
     pictures.insert(pictures.end(), nextScenePictures.begin(), nextScenePictures.end());
     engine::Resources::Get().Prefetch(pictures);
 }

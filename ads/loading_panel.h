@@ -34,6 +34,8 @@ public:
     engine::RoutineHandle loadingRun;
 
     void StartLoading(std::function<void()> onEnd = {});
+    // What the screen shows while it runs: its own pictures and the advert's.
+    std::vector<std::string> Pictures() const;
     bool Running() const { return running_; }
 
 protected:

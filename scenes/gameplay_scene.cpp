@@ -426,7 +426,7 @@ void BuildGameplayScene(const std::vector<std::string>& itemNames) {
     map->gm = gm;
     map->everyLevelPictures = MapPictures();
     if (const auto* loading = LoadingPanel::Instance.get())
-        map->betweenLevelsPictures = engine::ui::PicturePathsUnder(loading->object());
+        map->betweenLevelsPictures = loading->Pictures();
     auto* themeTop = Image("ThemeTop", root, {190, 24, 700, 156}, {.sprite = "", .preserveAspect = true,
                                                                   .raycastTarget = false});
     themeTop->object().SetActive(false);

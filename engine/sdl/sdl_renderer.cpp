@@ -437,6 +437,9 @@ void SdlRenderer::Render(const DrawList& list) {
     }
     SDL_RenderSetClipRect(r, nullptr);
     clips_.clear();
+    // SDL queues the draws until the present; drawn now, the loop's pacing sleeps after the frame's drawing
+    // instead of before it, and the present only shows it.
+    SDL_RenderFlush(r);
     if (++framesSinceSweep_ >= kSweepEveryFrames) SweepTextures();
 }
 

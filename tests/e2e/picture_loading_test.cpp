@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/script.h"
+#include "engine/ad_network.h"
 #include "engine/input.h"
 #include "engine/random.h"
 #include "engine/resources.h"
@@ -179,7 +180,7 @@ TEST(PictureLoading, TheMapDecodesWhatItShowsAndTheReloadAfterTheRouletteFindsIt
 }
 
 // The start-up screen is whole in its first frame, its pictures decoded ahead as the game opens; the menu's
-// are asked for once that frame is drawn (a worker decoding beside the first frame's uploads slows it), the
+// are asked for once that frame is drawn, with the advert's (a worker decoding beside the first frame's uploads slows it), the
 // screen's own kept first.
 TEST(PictureLoading, TheStartUpScreenIsWholeInItsFirstFrameAndTheMenuDecodesAheadAfterIt) {
     Session s(true);
@@ -193,7 +194,9 @@ TEST(PictureLoading, TheStartUpScreenIsWholeInItsFirstFrameAndTheMenuDecodesAhea
     for (const auto& path : own) EXPECT_TRUE(s.platform->renderer().Uploaded(*res.LazySprite(path))) << path;
     EXPECT_EQ(res.Prefetched(), own);
     s.Play("wait 0.1s\n");
+    // With the advert's picture, which the screen shows a second on.
     auto wanted = own;
+    wanted.emplace_back(engine::AdNetwork::kInterstitialArt);
     for (const auto& path : scenes::MenuFirstPictures())
         if (std::find(wanted.begin(), wanted.end(), path) == wanted.end()) wanted.push_back(path);
     EXPECT_EQ(res.Prefetched(), wanted);
