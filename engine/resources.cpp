@@ -341,7 +341,6 @@ void Resources::InstallHook() {
         res.loader_->NewFrame();
         res.TakeDecoded();
         res.QueueArrived();
-        res.DecodeAgainWhatWent();
         if (!res.soon_.empty() && engine.FrameCount() >= res.soonUntilFrame_) {
             res.soon_.clear();
             res.soonHeld_.clear();
@@ -425,16 +424,6 @@ std::vector<std::string> Resources::JobsFor(const std::vector<std::string>& path
             arriving_.push_back(p);
     }
     return jobs;
-}
-
-void Resources::DecodeAgainWhatWent() {
-    std::vector<std::string> again;
-    for (const auto* held : {&soonHeld_, &held_})
-        for (const auto& [path, sprite] : *held)
-            if (sprite && !sprite->picture && !sprite->InTexture() && !sprite->DecodeFailed() &&
-                !loader_->undecodable().count(path) && loader_->IsAtHand(path))
-                again.push_back(path);
-    if (!again.empty()) loader_->Queue(again);
 }
 
 void Resources::KeepArriving() {

@@ -140,9 +140,6 @@ class Resources : public Service {
     void QueueArrived();
     // Lets go of the arriving paths neither list wants now.
     void KeepArriving();
-    // Held pictures whose texture the renderer let go before their screen came (a hidden screen's): decoded
-    // again ahead, so that screen's first frame does not decode them.
-    void DecodeAgainWhatWent();
 
     std::shared_ptr<Loader> loader_;
     HeaderReader headerReader_;
