@@ -180,8 +180,8 @@ TEST(PictureLoading, TheMapDecodesWhatItShowsAndTheReloadAfterTheRouletteFindsIt
 }
 
 // The start-up screen is whole in its first frame, its pictures decoded ahead as the game opens; the menu's
-// are asked for once that frame is drawn, with the advert's (a worker decoding beside the first frame's uploads slows it), the
-// screen's own kept first.
+// are asked for once that frame is drawn (a worker decoding beside the first frame's uploads slows it), with
+// the advert's, the screen's own kept first.
 TEST(PictureLoading, TheStartUpScreenIsWholeInItsFirstFrameAndTheMenuDecodesAheadAfterIt) {
     Session s(true);
     ASSERT_TRUE(s.platform);

@@ -455,7 +455,8 @@ TEST_F(LazyResourcesTest, ADrawTakesThePictureTheWorkerIsOnEvenWhenItsListIsRepl
     };
     res().Prefetch({"slow_bg"});
     std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the worker is inside its 100 ms
-    world.engine().Build([&] { Object::Create("bg")->AddComponent<ui::Image>()->sprite = res().LazySprite("slow_bg"); });
+    world.engine().Build(
+        [&] { Object::Create("bg")->AddComponent<ui::Image>()->sprite = res().LazySprite("slow_bg"); });
     world.Step();
     EXPECT_EQ(drawn(), (std::vector<std::string>{"slow_bg"}));
     EXPECT_EQ(Decodes("slow_bg"), 1);
